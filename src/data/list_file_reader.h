@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace vantorcl
+{
+
+// Reads the list file one line at a time, read-only.
+//
+// A line ends at CR LF, at a CR alone or at an LF alone; the line end is not part of the
+// line, and the last line needs no end. Bytes pass unchanged: NUL bytes, 8-bit characters
+// and blanks at either end are part of the line. Empty lines are returned too; skipping
+// them is the callers' business.
+class ListFileReader final
+{
+public:
+    // Opens `file` for reading. A file that cannot be opened leaves the reader failed.
+    explicit ListFileReader(const std::filesystem::path& file);
+    ~ListFileReader();
+
+    ListFileReader(const ListFileReader&) = delete;
+    ListFileReader& operator=(const ListFileReader&) = delete;
+
+    // Reads the next line into `line`. Returns false at the end of the file, and also when
+    // the file could not be opened or a read failed; Failed() tells the two apart.
+    bool ReadLine(std::string& line);
+
+    // True when the file could not be opened or a read failed (a directory, an I/O error).
+    bool Failed() const { return m_failed; }
+
+    // Closes the file; harmless when it is not open. The destructor closes it too.
+    void Close();
+
+private:
+    bool Refill();
+
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+    bool m_atEnd = false;
+    std::string m_buffer;
+    std::size_t m_pos = 0;
+};
+
+} // namespace vantorcl

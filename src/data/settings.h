@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantorcl
+{
+
+// The settings file `vantorcl.ini`, section SETTINGS. Every call reads the file anew.
+
+// `clversion`: the version text of the list data, as read; empty when missing.
+std::string ReadListVersion(const std::filesystem::path& programDir);
+
+// True when a `firstime` text reads as the number 1 ("1", "01", " 1 ", "+1", "1.0").
+// Anything that is not a number, the empty text included, is not 1.
+bool ReadsAsFirstRun(std::string_view firstimeValue);
+
+// Whether the main window fills its list when it opens: not when `firstime` reads as 1.
+bool ShouldFillListAtOpening(const std::filesystem::path& programDir);
+
+} // namespace vantorcl

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace vantorcl::testing
+{
+
+// A fresh directory under the system's temporary folder, removed with everything in it when
+// the object goes. Tests use it as a program directory.
+class TempDir final
+{
+public:
+    TempDir();
+    ~TempDir();
+
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+    // Writes `bytes` to the file `name` in the directory, exactly (binary), replacing it.
+    std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace vantorcl::testing
