@@ -16,6 +16,9 @@ namespace vantorcl
 class ListFileReader final
 {
 public:
+    // The file is read in blocks of this many bytes; a line may span any number of blocks.
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
     // Opens `file` for reading. A file that cannot be opened leaves the reader failed.
     explicit ListFileReader(const std::filesystem::path& file);
     ~ListFileReader();
@@ -41,6 +44,9 @@ private:
     bool m_atEnd = false;
     std::string m_buffer;
     std::size_t m_pos = 0;
+    // The last line ended at a CR; an LF right after it (maybe in the next block) belongs
+    // to that line end.
+    bool m_skipLf = false;
 };
 
 } // namespace vantorcl

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "list_model.h"
+#include "message_presenter.h"
 
 namespace vantorcl
 {
@@ -12,5 +15,14 @@ namespace vantorcl
 // are MICROCODE, pl, RS and COMMENT from the line's section of `infoFile`, set in that
 // order, one lookup each. The full load and the search build their rows with it.
 void AddRomRow(ListModel& list, const std::string& line, const std::filesystem::path& infoFile);
+
+// Reads the list file of `programDir` and adds, with AddRomRow, the row of every non-empty
+// line that `accept` takes, in file order. Every failure (the list file missing or
+// unreadable, the list or `accept` throwing a std::exception) closes the file, shows
+// kListFileErrorMessage once and returns; rows added until then stay, a half-built row
+// with the sub-items it got.
+void AddListFileRows(ListModel& list, const std::filesystem::path& programDir,
+                     const std::function<bool(std::string_view line)>& accept,
+                     MessagePresenter& messages);
 
 } // namespace vantorcl

@@ -1,0 +1,65 @@
+#include "rom_row.h"
+
+#include <exception>
+
+#include "info_section.h"
+#include "list_file_reader.h"
+#include "profile_reader.h"
+#include "program_files.h"
+
+namespace vantorcl
+{
+
+void AddRomRow(ListModel& list, const std::string& line, const std::filesystem::path& infoFile)
+{
+    const RowId row = list.AddItem(line);
+    const std::string section = InfoSectionFor(line);
+    for (std::size_t i = 0; i < kInfoKeys.size(); ++i)
+    {
+        list.SetSubItem(row, static_cast<int>(i + 1),
+                        ReadProfileValue(section, kInfoKeys[i], infoFile));
+    }
+}
+
+namespace
+{
+
+// True when every line was read and added; false on the first failure. The file is closed
+// when this returns, whichever way.
+bool TryAddListFileRows(ListModel& list, const std::filesystem::path& programDir,
+                        const std::function<bool(std::string_view line)>& accept)
+{
+    try
+    {
+        const std::filesystem::path infoFile = InfoFilePath(programDir);
+        ListFileReader reader(ListFilePath(programDir));
+        std::string line; // reused, so a line costs no allocation once it has grown
+        while (reader.ReadLine(line))
+        {
+            // An empty line names no ROM; a line of blanks does.
+            if (!line.empty() && accept(line))
+            {
+                AddRomRow(list, line, infoFile);
+            }
+        }
+        return !reader.Failed();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+void AddListFileRows(ListModel& list, const std::filesystem::path& programDir,
+                     const std::function<bool(std::string_view line)>& accept,
+                     MessagePresenter& messages)
+{
+    if (!TryAddListFileRows(list, programDir, accept))
+    {
+        messages.ShowMessage(kListFileErrorMessage);
+    }
+}
+
+} // namespace vantorcl
