@@ -1,0 +1,449 @@
+// Loads, searches and sorts over generated program directories, with the two baselines the
+// load is judged against: the floor (both files read once, no lookups) and a naive reader
+// that parses the info file for every value.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "column_sort.h"
+#include "full_load.h"
+#include "generated_program.h"
+#include "in_memory_list.h"
+#include "info_section.h"
+#include "keyword_search.h"
+#include "list_file_reader.h"
+#include "message_presenter.h"
+#include "program_files.h"
+
+#if __has_include("naive_profile_reader.h")
+#include "naive_profile_reader.h"
+#define VANTORCL_HAVE_NAIVE_READER 1
+#endif
+
+namespace vantorcl::bench
+{
+
+namespace
+{
+
+class CountingMessages final : public MessagePresenter
+{
+public:
+    void ShowMessage(std::string_view) override { ++shown; }
+    int shown = 0;
+};
+
+// One size of program: the same files in two directories, so that what one benchmark
+// does to its files (or to the reader's view of them) never leaks into another.
+struct Program
+{
+    ProgramFiles files;
+    std::filesystem::path dir;      // old files, read again and again
+    std::filesystem::path freshDir; // its info file is rewritten before every load
+};
+
+constexpr std::size_t kSizes[] = {1'000, 10'000, 100'000};
+
+std::vector<std::unique_ptr<Program>>& Programs()
+{
+    static std::vector<std::unique_ptr<Program>> programs;
+    return programs;
+}
+
+const Program& ProgramOf(std::size_t rows)
+{
+    for (const auto& program : Programs())
+    {
+        if (program->files.rows == rows)
+        {
+            return *program;
+        }
+    }
+    throw std::logic_error("no program of that size");
+}
+
+void MakePrograms(const std::filesystem::path& root)
+{
+    for (const std::size_t rows : kSizes)
+    {
+        auto program = std::make_unique<Program>();
+        program->files = GenerateProgramFiles(rows, static_cast<std::uint32_t>(rows));
+        const std::string name = std::to_string(rows);
+        program->dir = root / name;
+        program->freshDir = root / (name + "-fresh");
+        for (const auto* dir : {&program->dir, &program->freshDir})
+        {
+            std::filesystem::create_directory(*dir);
+            WriteProgramDirectory(program->files, *dir);
+        }
+        Programs().push_back(std::move(program));
+    }
+}
+
+void SetRowCounters(benchmark::State& state, std::size_t rows)
+{
+    state.counters["rows"] = static_cast<double>(rows);
+    // Time per row: the inverse of the rate of rows per second.
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(rows),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+// The viewer's list is sorted, so a load ends with the sort it deferred; RowAt(0) pays it.
+bool LoadInto(InMemoryList& list, const std::filesystem::path& dir, std::size_t expectedRows)
+{
+    CountingMessages messages;
+    LoadAllRoms(list, dir, messages);
+    benchmark::DoNotOptimize(list.RowCount() == 0 ? nullptr : &list.RowAt(0));
+    return messages.shown == 0 && list.RowCount() == expectedRows;
+}
+
+void Load(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    InMemoryList list;
+    list.SetSorted(true);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        list.ClearItems();
+        state.ResumeTiming();
+        if (!LoadInto(list, program.dir, rows))
+        {
+            state.SkipWithError("the load did not give one row per line");
+            break;
+        }
+    }
+    SetRowCounters(state, rows);
+}
+
+// The info file was just saved again, byte for byte: its timestamps are too fresh to be
+// trusted, so the reader must look at the bytes before reusing what it knows.
+void LoadAfterRewrite(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    const auto infoFile = InfoFilePath(program.freshDir);
+    InMemoryList list;
+    list.SetSorted(true);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        list.ClearItems();
+        WriteFileBytes(infoFile, program.files.info);
+        state.ResumeTiming();
+        if (!LoadInto(list, program.freshDir, rows))
+        {
+            state.SkipWithError("the load did not give one row per line");
+            break;
+        }
+    }
+    SetRowCounters(state, rows);
+}
+
+struct ChildReport
+{
+    double seconds = 0;
+    long peakGrowthKb = -1; // -1: the peak could not be measured
+    int ok = 0;
+};
+
+long StatusKb(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+        {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// The first load of a process that knows nothing of the files yet, with the growth of the
+// peak resident set it causes. Runs in a fresh process (the benchmark started again with
+// kChildFlag), so no heap left over by earlier benchmarks hides what the load allocates.
+ChildReport FirstLoad(const std::filesystem::path& dir, std::size_t rows)
+{
+    ChildReport report;
+    const long before = StatusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    InMemoryList list;
+    list.SetSorted(true);
+    report.ok = LoadInto(list, dir, rows) ? 1 : 0;
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long peak = StatusKb("VmHWM");
+    if (before >= 0 && peak >= 0)
+    {
+        report.peakGrowthKb = peak - before;
+    }
+    return report;
+}
+
+constexpr std::string_view kChildFlag = "--first-load-child";
+
+// The child's side: argv is kChildFlag, the program directory, the row count and the
+// descriptor to write the report to.
+int RunFirstLoadChild(char** argv)
+{
+    const ChildReport report = FirstLoad(argv[2], std::stoul(argv[3]));
+    const int fd = std::stoi(argv[4]);
+    return write(fd, &report, sizeof report) == sizeof report ? 0 : 1;
+}
+
+bool RunFirstLoadInChild(const Program& program, ChildReport& report)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+    {
+        return false;
+    }
+    const std::string dir = program.dir.string();
+    const std::string rows = std::to_string(program.files.rows);
+    const std::string fd = std::to_string(fds[1]);
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        execl("/proc/self/exe", "vantorcl_bench", kChildFlag.data(), dir.c_str(), rows.c_str(),
+              fd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    const bool received = child > 0 && read(fds[0], &report, sizeof report) == sizeof report;
+    close(fds[0]);
+    int status = 0;
+    const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                        WEXITSTATUS(status) == 0;
+    return received && exited && report.ok != 0;
+}
+
+void LoadFirstInProcess(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    long peakGrowthKb = 0;
+    for (auto _ : state)
+    {
+        ChildReport report;
+        if (!RunFirstLoadInChild(program, report))
+        {
+            state.SkipWithError("the child's load failed");
+            break;
+        }
+        state.SetIterationTime(report.seconds);
+        peakGrowthKb = std::max(peakGrowthKb, report.peakGrowthKb);
+    }
+    SetRowCounters(state, rows);
+    state.counters["peak_MB"] = static_cast<double>(peakGrowthKb) / 1024.0;
+}
+
+void Search(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    InMemoryList list;
+    list.SetSorted(true);
+    CountingMessages messages;
+    for (auto _ : state)
+    {
+        SearchRoms(list, program.dir, kSearchKeyword, messages);
+        benchmark::DoNotOptimize(list.RowCount() == 0 ? nullptr : &list.RowAt(0));
+    }
+    if (messages.shown != 0 || list.RowCount() != program.files.keywordMatches)
+    {
+        state.SkipWithError("the search did not find the lines with the keyword");
+        return;
+    }
+    SetRowCounters(state, rows);
+    state.counters["matches"] = static_cast<double>(list.RowCount());
+    state.counters["match_pct"] =
+        100.0 * static_cast<double>(list.RowCount()) / static_cast<double>(rows);
+}
+
+// Each click flips the order, so every iteration sorts again.
+void Sort(benchmark::State& state, std::size_t rows, std::int32_t column)
+{
+    const Program& program = ProgramOf(rows);
+    InMemoryList list;
+    if (!LoadInto(list, program.dir, rows))
+    {
+        state.SkipWithError("the load did not give one row per line");
+        return;
+    }
+    for (auto _ : state)
+    {
+        SortByColumn(list, column);
+        benchmark::DoNotOptimize(&list.RowAt(0));
+    }
+    SetRowCounters(state, rows);
+}
+
+// A click on column 5 keeps the key, so the longest texts, the comments, are only sorted
+// by a key set directly.
+void SortByCommentKey(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    InMemoryList list;
+    if (!LoadInto(list, program.dir, rows))
+    {
+        state.SkipWithError("the load did not give one row per line");
+        return;
+    }
+    list.SetSortKey(static_cast<std::int16_t>(Column::Comment));
+    list.SetSorted(true);
+    for (auto _ : state)
+    {
+        list.SetSortOrder(list.SortOrder() == 0 ? 1 : 0);
+        benchmark::DoNotOptimize(&list.RowAt(0));
+    }
+    SetRowCounters(state, rows);
+}
+
+// The least any load can cost: both files read once, line by line, nothing looked up.
+void Floor(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    for (auto _ : state)
+    {
+        std::size_t lines = 0;
+        std::string line;
+        for (const auto& file : {ListFilePath(program.dir), InfoFilePath(program.dir)})
+        {
+            ListFileReader reader(file);
+            while (reader.ReadLine(line))
+            {
+                ++lines;
+            }
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    SetRowCounters(state, rows);
+}
+
+#ifdef VANTORCL_HAVE_NAIVE_READER
+// The load as it would be with a reader that knows nothing between calls: the info file is
+// read and parsed for every value.
+void NaiveLoad(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    const auto infoFile = InfoFilePath(program.dir);
+    InMemoryList list;
+    list.SetSorted(true);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        list.ClearItems();
+        state.ResumeTiming();
+        ListFileReader reader(ListFilePath(program.dir));
+        std::string line;
+        while (reader.ReadLine(line))
+        {
+            if (line.empty())
+            {
+                continue;
+            }
+            const RowId row = list.AddItem(line);
+            const std::string section = InfoSectionFor(line);
+            for (std::size_t i = 0; i < kInfoKeys.size(); ++i)
+            {
+                list.SetSubItem(row, static_cast<int>(i + 1),
+                                testing::NaiveReadProfileValue(section, kInfoKeys[i], infoFile));
+            }
+        }
+        benchmark::DoNotOptimize(&list.RowAt(0));
+    }
+    SetRowCounters(state, rows);
+}
+#endif
+
+void Register()
+{
+    const auto timed = [](benchmark::internal::Benchmark* b)
+    { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
+    for (const std::size_t rows : kSizes)
+    {
+        timed(benchmark::RegisterBenchmark(("floor/" + std::to_string(rows)).c_str(), Floor, rows));
+    }
+#ifdef VANTORCL_HAVE_NAIVE_READER
+    timed(benchmark::RegisterBenchmark("naive_load/1000", NaiveLoad, std::size_t{1'000}));
+#endif
+    for (const std::size_t rows : kSizes)
+    {
+        timed(benchmark::RegisterBenchmark(("load/" + std::to_string(rows)).c_str(), Load, rows));
+    }
+    for (const std::size_t rows : kSizes)
+    {
+        benchmark::RegisterBenchmark(("load_first_in_process/" + std::to_string(rows)).c_str(),
+                                     LoadFirstInProcess, rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
+    for (const std::size_t rows : kSizes)
+    {
+        timed(benchmark::RegisterBenchmark(("load_after_rewrite/" + std::to_string(rows)).c_str(),
+                                           LoadAfterRewrite, rows));
+    }
+    for (const std::size_t rows : kSizes)
+    {
+        timed(
+            benchmark::RegisterBenchmark(("search/" + std::to_string(rows)).c_str(), Search, rows));
+    }
+    for (std::int32_t column = 1; column <= 5; ++column)
+    {
+        timed(benchmark::RegisterBenchmark(("sort/100000/column:" + std::to_string(column)).c_str(),
+                                           Sort, std::size_t{100'000}, column));
+    }
+    timed(benchmark::RegisterBenchmark("sort/100000/comment_key", SortByCommentKey,
+                                       std::size_t{100'000}));
+}
+
+} // namespace
+
+} // namespace vantorcl::bench
+
+int main(int argc, char** argv)
+{
+    using namespace vantorcl::bench;
+    if (argc == 5 && argv[1] == kChildFlag)
+    {
+        return RunFirstLoadChild(argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    ScratchDir root("vantorcl-bench");
+    const auto written = std::chrono::steady_clock::now();
+    MakePrograms(root.Path());
+    for (const std::size_t rows : kSizes)
+    {
+        const ProgramFiles& files = ProgramOf(rows).files;
+        std::cerr << "program of " << rows << " ROMs: list " << files.list.size() << " bytes, info "
+                  << files.info.size() << " bytes, " << files.sections << " sections, "
+                  << files.keywordMatches << " names with \"" << kSearchKeyword << "\"\n";
+    }
+    // Files changed within the last couple of seconds are ones a careful reader re-checks;
+    // let the generated ones age past that before measuring the ordinary loads.
+    std::this_thread::sleep_until(written + std::chrono::seconds(3));
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,208 @@
+#include "generated_program.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <numeric>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "info_section.h"
+#include "program_files.h"
+
+namespace vantorcl::bench
+{
+
+namespace
+{
+
+// Ten first words, so each one starts about a tenth of the names; none is part of another.
+constexpr std::array<std::string_view, 10> kFirstWords = {
+    "Big", "Super", "Mega", "Tiny", "Wild", "Dark", "Hyper", "Royal", "Lucky", "Frozen"};
+constexpr std::array<std::string_view, 12> kSecondWords = {"Race",      "Kart",   "Golf",  "Quest",
+                                                           "Soccer",    "Tennis", "Pilot", "Ninja",
+                                                           "Wrestling", "Hockey", "Tales", "Rally"};
+constexpr std::array<std::string_view, 9> kTags = {
+    "(U) [!]", "(E)", "(J)", "(U)", "(E) [b1]", "(J) [!]", "(U) (V1.1)", "(E) (M3)", "(U) [t1]"};
+constexpr std::array<std::string_view, 8> kMicroCodes = {
+    "F3DEX 1.23", "F3DEX2 2.05", "F3DLX 1.21",  "F3DEXBG 2.08",
+    "S2DEX 1.05", "RSP SW 2.0X", "F3DZEX 2.06", "Unknown"};
+constexpr std::array<std::string_view, 16> kCommentWords = {
+    "works",   "fine", "slow", "intro",  "menus", "audio", "crackles", "textures",
+    "flicker", "in",   "the",  "second", "level", "hangs", "after",    "boss"};
+
+class Generator
+{
+public:
+    explicit Generator(std::uint32_t seed) : m_random(seed) {}
+
+    std::size_t Below(std::size_t bound) { return m_random() % bound; }
+
+    template <typename T, std::size_t N> std::string_view Pick(const std::array<T, N>& words)
+    {
+        return words[Below(N)];
+    }
+
+    // "Big Race 64 (U) [!]", "super_kart_3 (E)", "HYPER GOLF 12 (J)": the serial number
+    // keeps every section distinct even after spaces and underscores are dropped.
+    std::string RomName(std::size_t serial)
+    {
+        std::string name;
+        name += Pick(kFirstWords);
+        name += Separator();
+        name += Pick(kSecondWords);
+        name += Separator();
+        name += std::to_string(serial);
+        name += ' ';
+        name += Pick(kTags);
+        switch (Below(4))
+        {
+        case 0:
+            for (char& c : name)
+            {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            break;
+        case 1:
+            for (char& c : name)
+            {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            break;
+        default:
+            break;
+        }
+        return name;
+    }
+
+    // 10 to 120 characters of words.
+    std::string Comment()
+    {
+        const std::size_t length = 10 + Below(111);
+        std::string comment;
+        while (comment.size() < length)
+        {
+            if (!comment.empty())
+            {
+                comment += ' ';
+            }
+            comment += Pick(kCommentWords);
+        }
+        comment.resize(length);
+        return comment;
+    }
+
+    std::mt19937& Engine() { return m_random; }
+
+private:
+    char Separator() { return Below(2) == 0 ? ' ' : '_'; }
+
+    std::mt19937 m_random;
+};
+
+bool ContainsFolded(std::string_view line, std::string_view keyword)
+{
+    const auto fold = [](char c)
+    { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+    return std::search(line.begin(), line.end(), keyword.begin(), keyword.end(),
+                       [&fold](char a, char b) { return fold(a) == fold(b); }) != line.end();
+}
+
+} // namespace
+
+ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed)
+{
+    Generator generate(seed);
+    ProgramFiles files;
+    files.rows = rows;
+
+    std::vector<std::string> names;
+    names.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i)
+    {
+        names.push_back(generate.RomName(i + 1));
+        files.list += names.back();
+        files.list += "\r\n";
+        if (ContainsFolded(names.back(), kSearchKeyword))
+        {
+            ++files.keywordMatches;
+        }
+    }
+
+    std::vector<std::size_t> order(rows);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::shuffle(order.begin(), order.end(), generate.Engine());
+    for (const std::size_t i : order)
+    {
+        if (generate.Below(100) < 3)
+        {
+            continue; // this ROM has no section
+        }
+        ++files.sections;
+        files.info += '[';
+        files.info += InfoSectionFor(names[i]);
+        files.info += "]\r\nMICROCODE=";
+        files.info += generate.Pick(kMicroCodes);
+        files.info += "\r\npl=";
+        files.info += std::to_string(generate.Below(6));
+        files.info += "\r\nRS=";
+        files.info += std::to_string(10 + 5 * generate.Below(19));
+        files.info += "%\r\nCOMMENT=";
+        files.info += generate.Comment();
+        files.info += "\r\n\r\n";
+    }
+
+    files.settings = "[SETTINGS]\r\nfirstime=0\r\nclversion=1.1.0.54\r\n";
+    return files;
+}
+
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+    {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir)
+{
+    const std::array<std::pair<std::filesystem::path, std::string_view>, 3> all = {{
+        {ListFilePath(dir), files.list},
+        {InfoFilePath(dir), files.info},
+        {SettingsFilePath(dir), files.settings},
+    }};
+    for (const auto& [file, bytes] : all)
+    {
+        WriteFileBytes(file, bytes);
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
+                                                   std::chrono::hours(1));
+    }
+}
+
+ScratchDir::ScratchDir(std::string_view prefix)
+{
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        throw std::runtime_error("cannot make a directory like " + pattern);
+    }
+    m_path = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code error;
+    std::filesystem::remove_all(m_path, error);
+}
+
+} // namespace vantorcl::bench

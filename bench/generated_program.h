@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantorcl::bench
+{
+
+// The keyword the search benchmark looks for: one first word in ten is "Lucky", in any case.
+inline constexpr std::string_view kSearchKeyword = "lucky";
+
+// The bytes of the three files of a program directory with `rows` ROMs, made the way real
+// lists look: names with spaces, underscores, tags such as "(U) [!]" and mixed case; info
+// sections in shuffled order, about 3 % of the ROMs without one; CR LF line ends.
+// The same `rows` and `seed` always give the same bytes.
+struct ProgramFiles
+{
+    std::string list;
+    std::string info;
+    std::string settings;
+    std::size_t rows = 0;
+    std::size_t sections = 0;       // ROMs that have a section in the info file
+    std::size_t keywordMatches = 0; // list lines that contain kSearchKeyword, any case
+};
+
+ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed);
+
+// Writes `bytes` to `file` exactly, replacing it in place (same inode, new modification
+// time). Throws std::runtime_error when that fails.
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// Writes romdb.dat, rominfo.dat and vantorcl.ini into `dir`, then dates their modification
+// time an hour back, so a reader has no reason to distrust their timestamps.
+void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir);
+
+// A fresh directory under the system's temporary folder, removed with its contents when the
+// object goes.
+class ScratchDir final
+{
+public:
+    explicit ScratchDir(std::string_view prefix);
+    ~ScratchDir();
+
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace vantorcl::bench
