@@ -1,6 +1,7 @@
 #include "sorted_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -12,19 +13,23 @@ namespace
 {
 
 // ASCII letters compare as upper case; every other byte by its unsigned value.
-unsigned char Fold(char c)
+constexpr std::array<unsigned char, 256> kFolded = []
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
-}
+    std::array<unsigned char, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        table[i] = static_cast<unsigned char>((i >= 'a' && i <= 'z') ? i - ('a' - 'A') : i);
+    }
+    return table;
+}();
 
 int CompareFolded(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i)
     {
-        const unsigned char x = Fold(a[i]);
-        const unsigned char y = Fold(b[i]);
+        const unsigned char x = kFolded[static_cast<unsigned char>(a[i])];
+        const unsigned char y = kFolded[static_cast<unsigned char>(b[i])];
         if (x != y)
         {
             return x < y ? -1 : 1;
@@ -129,14 +134,21 @@ void SortedRows::EnsureOrder() const
     }
     m_order.resize(m_rows.size());
     std::iota(m_order.begin(), m_order.end(), std::size_t{0});
+    // The keys are looked up once, not in every comparison.
     const auto column = static_cast<Column>(m_sortKey);
+    std::vector<std::string_view> keys;
+    keys.reserve(m_rows.size());
+    for (const RomEntry& row : m_rows)
+    {
+        keys.emplace_back(row.Text(column));
+    }
     const bool descending = m_sortOrder == 1;
     // Ties fall back to the index, which keeps file order in both directions and makes the
     // order total, so an unstable sort gives the same result as a stable one.
     std::sort(m_order.begin(), m_order.end(),
-              [this, column, descending](std::size_t a, std::size_t b)
+              [&keys, descending](std::size_t a, std::size_t b)
               {
-                  const int c = CompareFolded(m_rows[a].Text(column), m_rows[b].Text(column));
+                  const int c = CompareFolded(keys[a], keys[b]);
                   if (c != 0)
                   {
                       return descending ? c > 0 : c < 0;
