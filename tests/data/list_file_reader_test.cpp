@@ -1,0 +1,165 @@
+#include "list_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace vantorcl
+{
+namespace
+{
+
+using namespace std::string_literals;
+
+class ListFileReaderTest : public ::testing::Test
+{
+protected:
+    // Every line of the file `bytes`, read to the end; `failed` tells how the end came.
+    std::vector<std::string> ReadAll(const std::string& bytes, bool* failed = nullptr)
+    {
+        ListFileReader reader(m_dir.Write("romdb.dat", bytes));
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.ReadLine(line))
+        {
+            lines.push_back(line);
+        }
+        if (failed != nullptr)
+        {
+            *failed = reader.Failed();
+        }
+        return lines;
+    }
+
+    testing::TempDir m_dir;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ListFileReaderTest, SplitsAtEveryKindOfLineEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"CR alone", "a\rb\r", {"a", "b"}},
+        {"LF alone", "a\nb\n", {"a", "b"}},
+        {"mixed ends", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"last line without end", "a\r\nb", {"a", "b"}},
+        {"only a line end", "\r\n", {""}},
+        {"empty lines anywhere", "\r\na\r\n\r\n\nb\r\n\r\n", {"", "a", "", "", "b", ""}},
+        {"blanks at both ends kept", "  a b \t\r\n \r\n", {"  a b \t", " "}},
+        {"NUL bytes kept", "a\0b\r\n\0\n"s, {"a\0b"s, "\0"s}},
+        {"8-bit bytes kept", "\xE9t\xE9\r\n\xFF\x80\n", {"\xE9t\xE9", "\xFF\x80"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool failed = true;
+        EXPECT_EQ(ReadAll(c.bytes, &failed), c.lines);
+        EXPECT_FALSE(failed);
+    }
+}
+
+TEST_F(ListFileReaderTest, LineEndsAcrossBlockBoundaries)
+{
+    const std::size_t block = ListFileReader::kBlockSize;
+    const std::string full(block - 1, 'x'); // fills the first block up to its last byte
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"CR last in the block, LF first in the next", full + "\r\nb", {full, "b"}},
+        {"CR alone last in the block", full + "\rb", {full, "b"}},
+        {"CR last in the block, CR first in the next", full + "\r\rb", {full, "", "b"}},
+        {"CR as the file's last byte, at the block end", full + "\r", {full}},
+        {"LF first in the next block", full + "x\nb", {full + "x", "b"}},
+        {"line running over three blocks",
+         std::string(2 * block + 7, 'y') + "\r\nz",
+         {std::string(2 * block + 7, 'y'), "z"}},
+        {"file exactly one block", full + "\n", {full}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool failed = true;
+        EXPECT_EQ(ReadAll(c.bytes, &failed), c.lines);
+        EXPECT_FALSE(failed);
+    }
+}
+
+TEST_F(ListFileReaderTest, ReadsATenMegabyteLine)
+{
+    std::string longLine(10 * 1024 * 1024, 'r');
+    longLine[12345] = '\0';
+    const Lines lines = ReadAll("a\r\n" + longLine + "\r\nb");
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[0], "a");
+    EXPECT_TRUE(lines[1] == longLine);
+    EXPECT_EQ(lines[2], "b");
+}
+
+TEST_F(ListFileReaderTest, StaysAtTheEndOnceThere)
+{
+    ListFileReader reader(m_dir.Write("romdb.dat", "a\r\n"));
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_TRUE(line.empty());
+    EXPECT_FALSE(reader.Failed());
+}
+
+TEST_F(ListFileReaderTest, CloseEndsTheReadingAndMayBeRepeated)
+{
+    ListFileReader reader(m_dir.Write("romdb.dat", "a\r\nb\r\n"));
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    reader.Close();
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_FALSE(reader.Failed());
+    reader.Close();
+}
+
+TEST_F(ListFileReaderTest, FailsOnAMissingFileOrADirectory)
+{
+    std::filesystem::create_directory(m_dir.Path() / "folder");
+    struct Case
+    {
+        const char* name;
+        std::filesystem::path file;
+    };
+    const Case cases[] = {
+        {"missing file", m_dir.Path() / "missing.dat"},
+        {"missing folder", m_dir.Path() / "nowhere" / "romdb.dat"},
+        {"directory", m_dir.Path() / "folder"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ListFileReader reader(c.file);
+        std::string line = "stale";
+        EXPECT_FALSE(reader.ReadLine(line));
+        EXPECT_TRUE(reader.Failed());
+        EXPECT_FALSE(reader.ReadLine(line));
+        EXPECT_TRUE(reader.Failed());
+        reader.Close();
+    }
+}
+
+} // namespace
+} // namespace vantorcl
