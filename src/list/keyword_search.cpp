@@ -44,7 +44,9 @@ void SearchRoms(ListModel& list, const std::filesystem::path& programDir, std::s
         return;
     }
 
-    // The keyword is folded once; each line is searched in place, without an upper-case copy.
+    // (An empty keyword, which the search command never passes, is in every line, so it
+    // finds what the full load adds.) The keyword is folded once; each line is searched in place,
+    // without an upper-case copy.
     std::string folded(keyword);
     for (char& c : folded)
     {

@@ -18,8 +18,13 @@ namespace vantorcl
 // whole load is sorted once at its end.
 //
 // The comparison: the key column's texts byte by byte, ASCII letters without regard to
-// case; equal texts keep the order in which the rows were added (list-file order), in
-// either direction.
+// case (taken as upper case, so the bytes between Z and a sort after every letter), other
+// bytes by unsigned value; equal texts keep the order in which the rows were added
+// (list-file order), in either direction.
+//
+// A sort key names a column by position, 0 to 4; another key throws ListRefused. Any
+// sort order is stored as given; 1 sorts descending, every other value ascending. While
+// not sorted the rows stand in the order they were added.
 class SortedRows final
 {
 public:
