@@ -1,0 +1,117 @@
+// The full load over a random list file and info file: one row per non-empty line, in
+// order, no message, and every value what the naive reader finds for the line's section.
+// The input is the list file, then kInfoSeparator, then the info file; without the
+// separator there is no info file at all.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "full_load.h"
+#include "fuzz_files.h"
+#include "in_memory_list.h"
+#include "info_section.h"
+#include "naive_profile_reader.h"
+#include "program_files.h"
+#include "recording_messages.h"
+
+namespace
+{
+
+constexpr std::string_view kInfoSeparator{"\0--info--\0", 10};
+
+// The list file's non-empty lines, split here independently of the reader under test:
+// CR LF, CR and LF each end a line; the last line needs no end.
+std::vector<std::string_view> NonEmptyLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i)
+    {
+        const bool end = i == bytes.size() || bytes[i] == '\r' || bytes[i] == '\n';
+        if (!end)
+        {
+            continue;
+        }
+        if (i > start)
+        {
+            lines.push_back(bytes.substr(start, i - start));
+        }
+        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n')
+        {
+            ++i;
+        }
+        start = i + 1;
+    }
+    return lines;
+}
+
+[[noreturn]] void Fail(const char* what, std::size_t row, std::string_view line,
+                       std::string_view got, std::string_view expected)
+{
+    using vantorcl::fuzzing::Escaped;
+    std::fprintf(stderr, "full_load_fuzz: %s at row %zu\n  line     [%s]\n", what, row,
+                 Escaped(line).c_str());
+    std::fprintf(stderr, "  got      [%s]\n  expected [%s]\n", Escaped(got).c_str(),
+                 Escaped(expected).c_str());
+    __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace vantorcl;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find(kInfoSeparator);
+    const std::string_view listBytes = input.substr(0, split);
+
+    static const std::filesystem::path& dir = fuzzing::ScratchDirectory();
+    static const std::filesystem::path infoFile = InfoFilePath(dir);
+    fuzzing::WriteAll(ListFilePath(dir), listBytes);
+    if (split == std::string_view::npos)
+    {
+        std::remove(infoFile.c_str());
+    }
+    else
+    {
+        fuzzing::WriteAll(infoFile, input.substr(split + kInfoSeparator.size()));
+    }
+
+    InMemoryList list;
+    testing::RecordingMessages messages;
+    LoadAllRoms(list, dir, messages);
+
+    if (!messages.shown.empty())
+    {
+        Fail("a message was shown", 0, {}, messages.shown.front(), {});
+    }
+    const std::vector<std::string_view> lines = NonEmptyLines(listBytes);
+    if (list.RowCount() != lines.size())
+    {
+        Fail("row count differs from the non-empty lines", list.RowCount(), {},
+             std::to_string(list.RowCount()), std::to_string(lines.size()));
+    }
+    for (std::size_t row = 0; row < lines.size(); ++row)
+    {
+        const RomEntry& entry = list.RowAt(row);
+        if (entry.romName != lines[row])
+        {
+            Fail("row text differs from the line", row, lines[row], entry.romName, lines[row]);
+        }
+        const std::string section = InfoSectionFor(lines[row]);
+        for (std::size_t i = 0; i < kInfoKeys.size(); ++i)
+        {
+            const std::string expected =
+                testing::NaiveReadProfileValue(section, kInfoKeys[i], infoFile);
+            const std::string& got = entry.Text(static_cast<Column>(i + 1));
+            if (got != expected)
+            {
+                Fail("value differs from the naive reader's", row, lines[row], got, expected);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vantorcl::fuzzing
+{
+
+// A directory of this process's own for the files a target writes: under TMPDIR when it is
+// set (the smoke script points it at its own temporary folder), else in memory under
+// /dev/shm, else under /tmp. Several fuzzing processes never share one. Removed at exit.
+class ScratchDir final
+{
+public:
+    ScratchDir()
+    {
+        const char* tmpdir = std::getenv("TMPDIR");
+        std::filesystem::path base = (tmpdir != nullptr && *tmpdir != '\0') ? tmpdir : "";
+        if (base.empty())
+        {
+            base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        }
+        std::string pattern = (base / "vantorcl-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+        {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        m_path = pattern;
+    }
+
+    ~ScratchDir()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline const std::filesystem::path& ScratchDirectory()
+{
+    static const ScratchDir dir;
+    return dir.Path();
+}
+
+// Replaces the contents of `file` with `bytes` in place, as an editor that saves over the
+// file does. A failure here is the harness's, not a finding, so it aborts loudly.
+inline void WriteAll(const std::filesystem::path& file, std::string_view bytes)
+{
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        std::perror("open");
+        std::abort();
+    }
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+        {
+            std::perror("write");
+            std::abort();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
+// The first line of `text` (ended by an LF alone) and what follows it.
+inline std::pair<std::string_view, std::string_view> SplitFirstLine(std::string_view text)
+{
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos)
+    {
+        return {text, {}};
+    }
+    return {text.substr(0, end), text.substr(end + 1)};
+}
+
+// `bytes` for a diagnostic line: printable ASCII as it is, every other byte as \xNN, cut
+// after `limit` bytes.
+inline std::string Escaped(std::string_view bytes, std::size_t limit = 160)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size() && i < limit; ++i)
+    {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+        {
+            out += static_cast<char>(byte);
+        }
+        else
+        {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        }
+    }
+    if (bytes.size() > limit)
+    {
+        out += "... (" + std::to_string(bytes.size()) + " bytes)";
+    }
+    return out;
+}
+
+} // namespace vantorcl::fuzzing

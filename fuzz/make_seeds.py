@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora under fuzz/corpus/. Run again after changing a seed here.
+
+profile_reader_fuzz inputs: section, LF, key, LF, then the file's bytes.
+full_load_fuzz inputs: the list file, INFO_SEPARATOR, then the info file (no separator: no
+info file at all).
+"""
+import pathlib
+import shutil
+
+HERE = pathlib.Path(__file__).resolve().parent
+INFO_SEPARATOR = b"\0--info--\0"
+
+
+def utf16le(text):
+    return b"\xff\xfe" + text.encode("utf-16-le")
+
+
+PROFILE_SEEDS = {
+    "heading-with-tags": b"BigRace64(U)[!]\nMICROCODE\n"
+    b"[BigRace64(U)[!]]\r\nMICROCODE=F3DEX 1.23\r\npl=3\r\nRS=80%\r\n",
+    "utf8-bom": b"Game\npl\n\xef\xbb\xbf[Game]\r\npl=5\r\n",
+    "utf16le": b"Game\nCOMMENT\n" + utf16le("[Game]\r\nCOMMENT=caf\u00e9 \u20ac ok\r\n"),
+    "quotes": b"q\nk\n[q]\nk=\" spaced \"\nk2='x\"\nk3='\nk4=\"\"\n",
+    "cr-only": b"S\nRS\n[S]\rRS=80%\r[T]\rRS=10%",
+    "nul-bytes": b"S\x00x\nk\n[S\x00x]\nk=v\x00w\n",
+    "blanks-and-comments": b" s \n\tK \n; [s]\n[ s ]\n ;K=no\n K \t= yes \x0b\n",
+    "heading-without-bracket": b"abc\nk\n[abc\nk=1\n[abc]x\nk=2\n[abc] ]\nk=3\n",
+    "repeated-sections": b"dup\nk\n[dup]\nj=1\n[dup]\nk=2\n[DUP]\nk=3\n",
+    "long-value": b"L\nk\n[L]\nk=" + b"x" * 900 + b"\n",
+    "lines-without-equals": b"s\nk\nk=before any heading\n[s]\nk\n=v\nk==x\n",
+    "letter-case": b"bigrace\nmicrocode\n[BIGRACE]\nMicroCode=F3DEX\n",
+    "eight-bit": b"\xe9t\xe9\nk\n[\xc9T\xc9]\nk=upper\n[\xe9t\xe9]\nk=\xff\xfe\x80\n",
+    "empty-file": b"s\nk\n",
+    "vertical-tab": b"s\nk\n\x0b[s]\x0b\n\x0bk\x0b=\x0b'v'\x0b\n",
+    "no-line-end": b"s\nk\n[s]\nk=last",
+}
+
+LIST_CRLF = b"Big Race 64 (U) [!]\r\nsuper_kart_3 (E)\r\nHYPER GOLF 12 (J)\r\n"
+INFO_CRLF = (
+    b"[superkart3(E)]\r\nMICROCODE=F3DEX2 2.05\r\npl=4\r\nRS=95%\r\nCOMMENT=fine\r\n\r\n"
+    b"[BigRace64(U)[!]]\r\nMICROCODE=F3DEX 1.23\r\npl=3\r\nRS=80%\r\nCOMMENT=intro slow\r\n"
+)
+
+LOAD_SEEDS = {
+    "crlf": LIST_CRLF + INFO_SEPARATOR + INFO_CRLF,
+    "cr-only": LIST_CRLF.replace(b"\r\n", b"\r") + INFO_SEPARATOR + INFO_CRLF.replace(b"\r\n", b"\r"),
+    "lf-and-mixed": b"a\nb\r\nc\rd" + INFO_SEPARATOR + b"[a]\npl=1\r[b]\r\npl=2\n[c]\rpl=3",
+    "empty-and-blank-lines": b"\r\n\r\n   \r\n_ _\r\n\n\nx\r\n" + INFO_SEPARATOR
+    + b"[]\npl=empty name\n[x]\npl=5\n",
+    "nul-bytes": b"a\x00b\r\n\x00\r\n" + INFO_SEPARATOR + b"[a\x00b]\nRS=1%\n[\x00]\nRS=2%\n",
+    "utf8-bom": b"\xef\xbb\xbfFirst\r\nSecond\r\n" + INFO_SEPARATOR
+    + b"\xef\xbb\xbf[First]\r\npl=1\r\n[Second]\r\npl=2\r\n",
+    "utf16le-info": b"Caf\xe9 Racer\r\n" + INFO_SEPARATOR
+    + utf16le("[Caf\u00e9Racer]\r\nCOMMENT=\u00e9t\u00e9 \u201cok\u201d\r\n"),
+    "no-info-file": LIST_CRLF,
+    "missing-sections": b"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n" + INFO_SEPARATOR
+    + b"[two]\r\npl=2\r\n[four]\r\npl=4\r\n",
+    "duplicate-names": b"Same (U)\r\nsame (u)\r\nSame_(U)\r\n" + INFO_SEPARATOR
+    + b"[Same(U)]\r\nMICROCODE=a\r\n[same(u)]\r\nMICROCODE=b\r\n",
+    "long-line": b"L" * 2000 + b"\r\nshort\r\n" + INFO_SEPARATOR + b"[" + b"L" * 2000 + b"]\r\npl=0\r\n",
+    "eight-bit": b"\xe9\xe8\xff (E)\r\n\x80\x81\r\n" + INFO_SEPARATOR
+    + b"[\xe9\xe8\xff(E)]\r\nCOMMENT='quoted \xff'\r\n",
+    "stray-crs": b"a\r\r\nb\r\r\r\nc\n\r" + INFO_SEPARATOR + b"[a]\r\r\npl=1\r\r\n",
+    "empty-info-file": b"a\r\nb" + INFO_SEPARATOR,
+}
+
+
+def write(target, seeds):
+    folder = HERE / "corpus" / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    write("profile_reader_fuzz", PROFILE_SEEDS)
+    write("full_load_fuzz", LOAD_SEEDS)

@@ -1,0 +1,59 @@
+// ReadProfileValue over random file bytes, section and key, checked against the naive
+// reader. The input's first line is the section, its second line the key, the rest the
+// file. The file keeps one path and is rewritten for every input, so the reader's cache is
+// asked, again and again, to notice a file that changed under it.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "fuzz_files.h"
+#include "naive_profile_reader.h"
+#include "profile_reader.h"
+
+namespace
+{
+
+void Fail(std::string_view what, std::string_view section, std::string_view key,
+          std::string_view got, std::string_view expected)
+{
+    using vantorcl::fuzzing::Escaped;
+    std::fprintf(stderr, "profile_reader_fuzz: %.*s\n  section  [%s]\n  key      [%s]\n",
+                 static_cast<int>(what.size()), what.data(), Escaped(section).c_str(),
+                 Escaped(key).c_str());
+    std::fprintf(stderr, "  got      [%s]\n  expected [%s]\n", Escaped(got).c_str(),
+                 Escaped(expected).c_str());
+    __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace vantorcl;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto [section, afterSection] = fuzzing::SplitFirstLine(input);
+    const auto [key, fileBytes] = fuzzing::SplitFirstLine(afterSection);
+
+    static const std::filesystem::path file = fuzzing::ScratchDirectory() / "rominfo.dat";
+    fuzzing::WriteAll(file, fileBytes);
+
+    const std::string got = ReadProfileValue(section, key, file);
+    const std::string expected = testing::NaiveReadProfileValue(section, key, file);
+    if (got.size() > kMaxProfileValueLength)
+    {
+        Fail("value longer than the limit", section, key, got, expected);
+    }
+    if (got != expected)
+    {
+        Fail("value differs from the naive reader's", section, key, got, expected);
+    }
+    // Asked again with nothing changed, the reader answers from what it knows: the same.
+    const std::string again = ReadProfileValue(section, key, file);
+    if (again != got)
+    {
+        Fail("second read of an unchanged file differs", section, key, again, got);
+    }
+    return 0;
+}
