@@ -1,0 +1,16 @@
+#include "app_pictures.h"
+
+namespace vantorcl
+{
+
+QString IconResourcePath()
+{
+    return QStringLiteral(":/vantorcl/icon.png");
+}
+
+QString SplashResourcePath()
+{
+    return QStringLiteral(":/vantorcl/splash.jpg");
+}
+
+} // namespace vantorcl

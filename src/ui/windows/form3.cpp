@@ -1,0 +1,66 @@
+#include "form3.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "design_font.h"
+#include "form_runtime.h"
+#include "playability_legend.h"
+#include "twips_geometry.h"
+#include "window_placement.h"
+
+namespace vantorcl
+{
+
+Form3::Form3(FormRuntime& runtime, QWidget* owner)
+    // A window of the normal type rather than a dialog: task bars list it, while the owner
+    // keeps it in front of the main window.
+    : QDialog(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_runtime(runtime)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("About Playability Level"));
+    setFixedSize(TwipsSize(6435, 2250));
+    UseDesignFont(*this);
+
+    m_pl = new QLabel(this);
+    m_pl->setObjectName(QStringLiteral("pl"));
+    m_pl->setGeometry(TwipsRect(120, 120, 6135, 2055));
+    m_pl->setTextFormat(Qt::PlainText);
+    m_pl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pl->setWordWrap(true);
+    m_pl->setAutoFillBackground(false);
+
+    m_runtime.Forms().Add(this);
+    OnLoad();
+}
+
+void Form3::OnLoad()
+{
+    // Built from the start at every opening, so it never grows.
+    m_legend = PlayabilityLegendText();
+    // A label breaks its lines at each line feed and shows a carriage return as a blank at
+    // the line's end, so the text goes in as it is.
+    m_pl->setText(m_legend);
+}
+
+void Form3::reject()
+{
+    m_runtime.Forms().Unload(this);
+}
+
+void Form3::keyPressEvent(QKeyEvent* event)
+{
+    // No key handling at all: Escape does not close the window as it would a dialog.
+    QWidget::keyPressEvent(event);
+}
+
+void ShowPlayabilityLegend(FormRuntime& runtime, QWidget* owner)
+{
+    auto* legend = new Form3(runtime, owner);
+    GiveOwnTaskBarButton(*legend);
+    legend->exec();
+}
+
+} // namespace vantorcl

@@ -1,0 +1,153 @@
+#include "frm_about.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+
+#include "app_identity.h"
+#include "app_pictures.h"
+#include "design_font.h"
+#include "display_text.h"
+#include "form_runtime.h"
+#include "settings.h"
+#include "twips_geometry.h"
+#include "window_placement.h"
+
+namespace vantorcl
+{
+namespace
+{
+
+// A label as the box's labels all are: plain text, left and top aligned, wrapped at word
+// boundaries, on an opaque background of the default colour.
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect place)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+void UseBlackText(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(palette);
+}
+
+// One member of the line array: a solid horizontal rule.
+void MakeRule(QWidget* parent, const char* name, QRect place, QColor colour)
+{
+    auto* rule = new QWidget(parent);
+    rule->setObjectName(QString::fromLatin1(name));
+    rule->setGeometry(place);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, colour);
+    rule->setPalette(palette);
+    rule->setAutoFillBackground(true);
+}
+
+QString VersionLine()
+{
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(kVersionMajor)
+        .arg(kVersionMinor)
+        .arg(kVersionRevision);
+}
+
+} // namespace
+
+FrmAbout::FrmAbout(FormRuntime& runtime, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      m_runtime(runtime)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setFixedSize(TwipsSize(5730, 2610));
+    UseDesignFont(*this);
+    setWindowIcon(QIcon(IconResourcePath()));
+    CreateControls();
+    m_runtime.Forms().Add(this);
+    OnLoad();
+}
+
+void FrmAbout::CreateControls()
+{
+    // In the form's order, but for the two rules: the white one goes first so that the grey
+    // one lies over its upper pixel row, which gives an etched line.
+    m_picIcon = new QLabel(this);
+    m_picIcon->setObjectName(QStringLiteral("picIcon"));
+    const QPixmap icon(IconResourcePath());
+    m_picIcon->setPixmap(icon);
+    // Sized to its picture, 32 x 32 pixels (480 twips).
+    m_picIcon->setGeometry(QRect(TwipsRect(240, 240, 0, 0).topLeft(),
+                                 icon.isNull() ? TwipsSize(480, 480) : icon.size()));
+
+    m_cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOk->setGeometry(TwipsRect(2040, 2040, 1260, 345));
+    m_cmdOk->setDefault(true);
+    connect(m_cmdOk, &QPushButton::clicked, this, &FrmAbout::OnCmdOkClick);
+
+    m_label1 = MakeLabel(this, "Label1", TwipsRect(1080, 1560, 3135, 255));
+
+    // Line1 index 0: white, 2 pixels; index 1: grey, 1 pixel; both on y = 1920 twips.
+    MakeRule(this, "Line1_0", TwipsRect(120, 1920, 5669 - 120, 0).adjusted(0, 0, 0, 2),
+             QColor(255, 255, 255));
+    MakeRule(this, "Line1_1", TwipsRect(120, 1920, 5684 - 120, 0).adjusted(0, 0, 0, 1),
+             QColor(128, 128, 128));
+
+    m_lblDescription = MakeLabel(this, "lblDescription", TwipsRect(1080, 1080, 3885, 450));
+    UseBlackText(m_lblDescription);
+    m_lblDescription->setText(QString(48, QLatin1Char(' ')));
+
+    m_lblTitle = MakeLabel(this, "lblTitle", TwipsRect(1050, 240, 3885, 480));
+    UseBlackText(m_lblTitle);
+
+    m_lblVersion = MakeLabel(this, "lblVersion", TwipsRect(1050, 780, 3885, 225));
+
+    m_cmdOk->setFocus();
+}
+
+void FrmAbout::OnLoad()
+{
+    setWindowTitle(QStringLiteral("About ") + DisplayText(kAppTitle));
+    m_lblVersion->setText(VersionLine());
+    m_lblTitle->setText(DisplayText(kAppTitle));
+    // Read at every opening, so an edited settings file shows at the next one.
+    m_label1->setText(QStringLiteral("Vantor Compatibility List version ") +
+                      DisplayText(ReadListVersion(m_runtime.ProgramDirectory())));
+}
+
+void FrmAbout::OnCmdOkClick()
+{
+    Unload();
+}
+
+void FrmAbout::reject()
+{
+    Unload();
+}
+
+void FrmAbout::Unload()
+{
+    // Hiding ends a modal run of the box; the box itself goes once control is back in the
+    // event loop.
+    m_runtime.Forms().Unload(this);
+}
+
+void ShowAboutBox(FormRuntime& runtime, QWidget* owner)
+{
+    auto* box = new FrmAbout(runtime, owner);
+    CentreOnScreen(*box);
+    box->exec();
+}
+
+} // namespace vantorcl

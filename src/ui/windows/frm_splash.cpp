@@ -1,0 +1,85 @@
+#include "frm_splash.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "app_pictures.h"
+#include "form_runtime.h"
+#include "twips_geometry.h"
+#include "window_placement.h"
+
+namespace vantorcl
+{
+
+FrmSplash::FrmSplash(FormRuntime& runtime, std::function<void()> showMain, int timerIntervalMs)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_runtime(runtime),
+      m_showMain(std::move(showMain)), m_picture(SplashResourcePath()), m_timer1(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(TwipsSize(7290, 3615));
+    CentreOnScreen(*this);
+
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(timerIntervalMs);
+    connect(m_timer1, &QTimer::timeout, this, &FrmSplash::OnTimer1Tick);
+
+    m_runtime.Forms().Add(this);
+    m_timer1->start();
+}
+
+void FrmSplash::OnTimer1Tick()
+{
+    // The timer goes down with the window it belongs to. The main window's opening may run a
+    // nested event loop (its message box), and a timer still running then would tick again
+    // and open a second main window.
+    m_timer1->stop();
+    m_runtime.Forms().Unload(this);
+    // Builds the main window, runs its opening and shows it; no window of the program is
+    // visible meanwhile.
+    m_showMain();
+}
+
+void FrmSplash::paintEvent(QPaintEvent*)
+{
+    // At its own size from the top-left corner; the window is narrower than the picture and
+    // cuts off its right edge.
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+void FrmSplash::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+void FrmSplash::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+void FrmSplash::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void FrmSplash::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void FrmSplash::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void FrmSplash::closeEvent(QCloseEvent* event)
+{
+    // The splash has no close button; a close asked by the system (Alt+F4) is refused, so
+    // that the start-up always goes on to the main window.
+    event->ignore();
+}
+
+} // namespace vantorcl

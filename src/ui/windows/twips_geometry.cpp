@@ -1,0 +1,19 @@
+#include "twips_geometry.h"
+
+#include "twips.h"
+
+namespace vantorcl
+{
+
+QRect TwipsRect(float left, float top, float width, float height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+QSize TwipsSize(float width, float height)
+{
+    return QSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+} // namespace vantorcl

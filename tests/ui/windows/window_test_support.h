@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "form_runtime.h"
+#include "recording_messages.h"
+#include "temp_dir.h"
+
+namespace vantorcl::testing
+{
+
+// A form runtime on a fresh program directory, with messages recorded. Whatever it left
+// loaded is unloaded when the test ends, so no window outlives its test.
+class WindowTest : public ::testing::Test
+{
+protected:
+    ~WindowTest() override
+    {
+        while (runtime.Forms().Count() > 0)
+        {
+            runtime.Forms().Unload(runtime.Forms().At(runtime.Forms().Count() - 1));
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void WriteListVersion(const std::string& value) const
+    {
+        dir.Write("vantorcl.ini", "[SETTINGS]\r\nclversion=" + value + "\r\nfirstime=0\r\n");
+    }
+
+    TempDir dir;
+    RecordingMessages messages;
+    FormRuntime runtime{dir.Path(), messages};
+};
+
+} // namespace vantorcl::testing

@@ -1,0 +1,65 @@
+// Draws the icon (PNG and Windows icon) and the splash picture (JPEG) into the folder named
+// on the command line.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ico_writer.h"
+#include "icon_art.h"
+#include "splash_art.h"
+
+namespace
+{
+
+bool Save(const QImage& image, const QString& path, const char* format, int quality)
+{
+    QImageWriter writer(path, format);
+    writer.setQuality(quality);
+    if (!writer.write(image))
+    {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool SaveBytes(const QByteArray& bytes, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Text needs a GUI application; no window is ever shown.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    QGuiApplication app(argc, argv);
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+
+    const QImage icon = vantorcl::artwork::DrawIcon();
+    const QImage splash = vantorcl::artwork::DrawSplash(icon);
+    const bool ok = Save(icon, out.filePath(QStringLiteral("icon.png")), "png", 100) &&
+                    SaveBytes(vantorcl::artwork::EncodeIco(icon),
+                              out.filePath(QStringLiteral("vantorcl.ico"))) &&
+                    Save(splash, out.filePath(QStringLiteral("splash.jpg")), "jpeg", 92);
+    return ok ? 0 : 1;
+}
