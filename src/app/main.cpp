@@ -1,0 +1,24 @@
+// The program: the splash, then the main window on the files of the program directory.
+#include <QApplication>
+#include <QString>
+
+#include "app_identity.h"
+#include "display_text.h"
+#include "form_runtime.h"
+#include "program_directory.h"
+#include "qt_message_presenter.h"
+#include "startup.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(vantorcl::DisplayText(vantorcl::kAppTitle));
+    QCoreApplication::setApplicationVersion(vantorcl::DisplayText(vantorcl::kFileVersion));
+    // Lets the desktop match the windows with the installed launcher and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VANTORCL_DESKTOP_ID));
+
+    vantorcl::QtMessagePresenter messages;
+    vantorcl::FormRuntime runtime(vantorcl::ProgramDirectory(), messages);
+    vantorcl::StartProgram(runtime);
+    return QApplication::exec();
+}
