@@ -1,0 +1,438 @@
+#include "form2.h"
+
+#include <cstdint>
+#include <string>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFont>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTreeView>
+
+#include "column_sort.h"
+#include "display_text.h"
+#include "form2_design.h"
+#include "form_runtime.h"
+#include "full_load.h"
+#include "keyword_search.h"
+#include "list_reorder_batch.h"
+#include "list_update_batch.h"
+#include "list_view_controls.h"
+#include "relayout.h"
+#include "rom_list_model.h"
+#include "settings.h"
+#include "status_hints.h"
+#include "twips.h"
+
+namespace vantorcl
+{
+
+namespace
+{
+
+// The application icon, when the build bundles one.
+constexpr const char* kIconResource = ":/vantorcl/icon.png";
+
+QRect PixelRect(const ControlPlace& place)
+{
+    return QRect(TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                 TwipsToPixels(place.height));
+}
+
+QPushButton* MakeButton(std::string_view caption, const char* name, const ControlPlace& place,
+                        QWidget* parent)
+{
+    auto* button = new QPushButton(DisplayText(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(PixelRect(place));
+    // Enter in the search box must not press a button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QAction* MakeItem(QMenu* menu, std::string_view text, const char* name)
+{
+    QAction* action = menu->addAction(DisplayText(text));
+    action->setObjectName(QString::fromLatin1(name));
+    // Keep every item where the menus put it; some platforms would move "Exit" and "About"
+    // items into an application menu.
+    action->setMenuRole(QAction::NoRole);
+    return action;
+}
+
+} // namespace
+
+Form2::Form2(FormRuntime& runtime, QWidget* parent) : QMainWindow(parent), m_runtime(runtime)
+{
+    setObjectName(QStringLiteral("Form2"));
+    m_runtime.Forms().Add(this);
+    if (QFile::exists(QString::fromLatin1(kIconResource)))
+    {
+        setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
+    }
+
+    {
+        // The layout was made for an 8-point face: the fixed places and column widths fit
+        // their texts at that size.
+        QFont font = this->font();
+        font.setPointSize(kWindowPointSize);
+        setFont(font);
+    }
+    BuildControls();
+    BuildStatusBar();
+    BuildMenus();
+    WatchMouseMoves();
+    ResizeInside(kInsideWidth, kInsideHeight);
+    m_listView->setFocus(Qt::OtherFocusReason);
+
+    Opening();
+}
+
+Form2::~Form2() = default;
+
+void Form2::SetHelpWindows(OpenWindowFn openLegend, OpenWindowFn openAbout)
+{
+    m_openLegend = std::move(openLegend);
+    m_openAbout = std::move(openAbout);
+}
+
+ListModel& Form2::List()
+{
+    return *m_model;
+}
+
+RomListModel& Form2::Model()
+{
+    return *m_model;
+}
+
+void Form2::BuildControls()
+{
+    auto* inside = new QWidget(this);
+    inside->setObjectName(QStringLiteral("insideArea"));
+    setCentralWidget(inside);
+
+    m_listView = new QTreeView(inside);
+    m_listView->setObjectName(QStringLiteral("ListView"));
+    m_listView->setGeometry(PixelRect(kListViewPlace));
+    m_listView->setRootIsDecorated(false);
+    m_listView->setItemsExpandable(false);
+    m_listView->setUniformRowHeights(true);
+    // Sorting belongs to the list; a header click goes to the column sort.
+    m_listView->setSortingEnabled(false);
+    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listView->setAllColumnsShowFocus(true);
+    m_listView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView* header = m_listView->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    // A column may be dragged down to nothing.
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    connect(header, &QHeaderView::sectionClicked, this, &Form2::ColumnClicked);
+
+    m_command1 = MakeButton(kShowAllCaption, "Command1", kCommand1Place, inside);
+    connect(m_command1, &QPushButton::clicked, this, &Form2::ShowAll);
+
+    m_searchText = new QLineEdit(inside);
+    m_searchText->setObjectName(QStringLiteral("searchtext"));
+    m_searchText->setGeometry(PixelRect(kSearchTextPlace));
+    {
+        // The box is filled with the colour of the controls around it.
+        QPalette palette = m_searchText->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        m_searchText->setPalette(palette);
+    }
+
+    m_label1 = new QLabel(DisplayText(kSearchLabelCaption), inside);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setGeometry(PixelRect(kLabel1Place));
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label1->setFocusPolicy(Qt::NoFocus);
+    {
+        // The designed face is a symbol font few systems have; the system face, bold, at
+        // the designed size reads the same.
+        QFont font = m_label1->font();
+        font.setPointSize(kSearchLabelPointSize);
+        font.setBold(true);
+        m_label1->setFont(font);
+    }
+
+    m_command2 = MakeButton(kOkCaption, "Command2", kCommand2Place, inside);
+    connect(m_command2, &QPushButton::clicked, this, &Form2::SearchForText);
+
+    setTabOrder(m_listView, m_command1);
+    setTabOrder(m_command1, m_searchText);
+    setTabOrder(m_searchText, m_command2);
+}
+
+void Form2::BuildStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setFixedHeight(TwipsToPixels(kStatusBarHeight));
+    // A narrow window cuts the panels off instead of refusing to get narrower.
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setStatusBar(bar);
+
+    m_panel1 = new QLabel(bar);
+    m_panel1->setObjectName(QStringLiteral("panel1"));
+    m_panel2 = new QLabel(bar);
+    m_panel2->setObjectName(QStringLiteral("panel2"));
+    QLabel* panels[] = {m_panel1, m_panel2};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        QLabel* panel = panels[i];
+        panel->setMinimumWidth(TwipsToPixels(kPanelWidths[i]));
+        panel->setFocusPolicy(Qt::NoFocus);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setContentsMargins(2, 0, 2, 0);
+        bar->addWidget(panel);
+    }
+
+    m_controls = std::make_unique<ListViewControls>(*m_listView, *m_panel1, *m_panel2);
+    m_model = new RomListModel(*m_controls, this);
+    m_listView->setModel(m_model);
+    for (std::size_t i = 0; i < kColumnCount; ++i)
+    {
+        m_model->SetColumnWidth(static_cast<std::int16_t>(i + 1), kStartColumnWidths[i]);
+    }
+}
+
+void Form2::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(DisplayText(kFileMenuText));
+    file->setObjectName(QStringLiteral("mnufile"));
+    connect(MakeItem(file, kExitItemText, "mnuexitprogram"), &QAction::triggered, this,
+            &Form2::ExitProgram);
+
+    QMenu* help = bar->addMenu(DisplayText(kHelpMenuText));
+    help->setObjectName(QStringLiteral("mnuhelp"));
+    connect(MakeItem(help, kLegendItemText, "mnuaboutpl"), &QAction::triggered, this,
+            [this] { OpenHelpWindow(m_openLegend); });
+    connect(MakeItem(help, kAboutItemText, "MnuAboutCL"), &QAction::triggered, this,
+            [this] { OpenHelpWindow(m_openAbout); });
+}
+
+void Form2::WatchMouseMoves()
+{
+    // The list's rows and its header both count as the list.
+    QWidget* watched[] = {m_command1, m_searchText, m_listView->viewport(),
+                          m_listView->header()->viewport()};
+    for (QWidget* widget : watched)
+    {
+        widget->setMouseTracking(true);
+        widget->installEventFilter(this);
+    }
+    m_listView->setMouseTracking(true);
+    m_listView->header()->setMouseTracking(true);
+}
+
+void Form2::Opening()
+{
+    const auto& dir = m_runtime.ProgramDirectory();
+    setWindowTitle(DisplayText(std::string(kCaptionPrefix) + ReadListVersion(dir)));
+    if (ShouldFillListAtOpening(dir))
+    {
+        ListUpdateBatch batch(*m_model);
+        LoadAllRoms(*m_model, dir, m_runtime.Messages());
+    }
+}
+
+void Form2::ResizeInside(float width, float height)
+{
+    const int pixelWidth = TwipsToPixels(width);
+    int menuHeight = 0;
+    if (QMenuBar* bar = menuBar(); bar != nullptr && !bar->isHidden() && !bar->isNativeMenuBar())
+    {
+        menuHeight = bar->heightForWidth(pixelWidth);
+        if (menuHeight < 0)
+        {
+            menuHeight = bar->sizeHint().height();
+        }
+    }
+    resize(pixelWidth, menuHeight + TwipsToPixels(height));
+}
+
+void Form2::setVisible(bool visible)
+{
+    if (visible && !m_centred)
+    {
+        m_centred = true;
+        CentreOnScreen();
+    }
+    QMainWindow::setVisible(visible);
+    if (visible)
+    {
+        Relayout();
+    }
+}
+
+bool Form2::event(QEvent* event)
+{
+    // The panels show only the hints; menu items would otherwise write their status tips
+    // over them.
+    if (event->type() == QEvent::StatusTip)
+    {
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseMove)
+    {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == m_command1)
+    {
+        ShowShowAllHint(*m_model);
+    }
+    else if (watched == m_searchText)
+    {
+        ShowSearchBoxHint(*m_model);
+    }
+    else
+    {
+        // x from the list's inner left edge, where its first column starts, on the rows and
+        // on the header alike; the scroll position plays no part.
+        const auto* widget = static_cast<QWidget*>(watched);
+        const QPointF inList =
+            widget->mapTo(m_listView, static_cast<QMouseEvent*>(event)->position());
+        const double x = inList.x() - m_listView->viewport()->x();
+        ShowListHint(*m_model, m_runtime.ProgramDirectory(), PixelsToTwips(x));
+    }
+    return false;
+}
+
+void Form2::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Relayout();
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (m_runtime.Ending())
+    {
+        return;
+    }
+    // From the newest down to number 1, so the numbers still to come stay valid while
+    // forms leave the list; number 0 is this window.
+    LoadedForms& forms = m_runtime.Forms();
+    auto i = static_cast<std::int16_t>(forms.Count() - 1);
+    while (i >= 1)
+    {
+        forms.Unload(forms.At(i));
+        i = static_cast<std::int16_t>(i - 1);
+    }
+    forms.Unload(this);
+    m_runtime.EndProgram();
+}
+
+void Form2::Relayout()
+{
+    const QWidget* inside = centralWidget();
+    const float outerWidth = PixelsToTwips(inside->width()) + kFrameAllowanceWidth;
+    const float outerHeight =
+        PixelsToTwips(inside->height() + statusBar()->height()) + kFrameAllowanceHeight;
+    ApplyRelayout(PlanRelayout(outerHeight, outerWidth), *m_model,
+                  [this](RelayoutTarget target, float top)
+                  {
+                      QWidget* control = nullptr;
+                      switch (target)
+                      {
+                      case RelayoutTarget::Command1Top:
+                          control = m_command1;
+                          break;
+                      case RelayoutTarget::Label1Top:
+                          control = m_label1;
+                          break;
+                      case RelayoutTarget::SearchTextTop:
+                          control = m_searchText;
+                          break;
+                      default:
+                          control = m_command2;
+                          break;
+                      }
+                      control->move(control->x(), TwipsToPixels(top));
+                  });
+}
+
+void Form2::CentreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (screen == nullptr)
+    {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(available.center() - QPoint(frame.width() / 2, frame.height() / 2) +
+         (pos() - frame.topLeft()));
+}
+
+void Form2::ShowAll()
+{
+    ListUpdateBatch batch(*m_model);
+    m_model->ClearItems();
+    LoadAllRoms(*m_model, m_runtime.ProgramDirectory(), m_runtime.Messages());
+}
+
+void Form2::SearchForText()
+{
+    ListUpdateBatch batch(*m_model);
+    RunSearchCommand(*m_model, m_runtime.ProgramDirectory(), DataBytes(m_searchText->text()),
+                     m_runtime.Messages());
+}
+
+void Form2::ColumnClicked(int section)
+{
+    {
+        ListReorderBatch batch(*m_model);
+        SortByColumn(*m_model, section + 1);
+    }
+    ShowSortIndicator();
+}
+
+void Form2::ShowSortIndicator()
+{
+    QHeaderView* header = m_listView->header();
+    header->setSortIndicatorShown(m_model->Sorted());
+    header->setSortIndicator(m_model->SortKey(),
+                             m_model->SortOrder() == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void Form2::ExitProgram()
+{
+    m_runtime.EndProgram();
+}
+
+void Form2::OpenHelpWindow(const OpenWindowFn& open)
+{
+    if (open)
+    {
+        open(this);
+    }
+}
+
+} // namespace vantorcl

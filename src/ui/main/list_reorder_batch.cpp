@@ -1,0 +1,18 @@
+#include "list_reorder_batch.h"
+
+#include "rom_list_model.h"
+
+namespace vantorcl
+{
+
+ListReorderBatch::ListReorderBatch(RomListModel& model) : m_model(model)
+{
+    m_model.OpenReorderBatch();
+}
+
+ListReorderBatch::~ListReorderBatch()
+{
+    m_model.CloseReorderBatch();
+}
+
+} // namespace vantorcl

@@ -1,0 +1,18 @@
+#include "list_update_batch.h"
+
+#include "rom_list_model.h"
+
+namespace vantorcl
+{
+
+ListUpdateBatch::ListUpdateBatch(RomListModel& model) : m_model(model)
+{
+    m_model.OpenUpdateBatch();
+}
+
+ListUpdateBatch::~ListUpdateBatch()
+{
+    m_model.CloseUpdateBatch();
+}
+
+} // namespace vantorcl

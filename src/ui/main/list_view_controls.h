@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "list_controls.h"
+
+class QLabel;
+class QTreeView;
+
+namespace vantorcl
+{
+
+// The list's sizes and column widths as the tree view shows them, and the status bar's
+// panels, converted between twips and pixels. A width read back is the width on screen at
+// that moment, so a divider the user dragged is seen at once.
+class ListViewControls final : public ListControls
+{
+public:
+    ListViewControls(QTreeView& view, QLabel& panel1, QLabel& panel2);
+
+    float ColumnWidth(std::int16_t column) const override;
+    void SetColumnWidth(std::int16_t column, float twips) override;
+    void SetWidth(float twips) override;
+    void SetHeight(float twips) override;
+    void SetPanelText(int index, const std::string& text) override;
+
+private:
+    QTreeView& m_view;
+    std::array<QLabel*, 2> m_panels;
+};
+
+} // namespace vantorcl

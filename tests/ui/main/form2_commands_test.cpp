@@ -1,0 +1,293 @@
+// The main window's commands and lifetime, driven through its real widgets: the opening,
+// Show All, OK, Enter in the search box, header clicks, the Help items, Exit and closing.
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include "form2_fixture.h"
+#include "message_presenter.h"
+#include "rom_list_model.h"
+
+namespace vantorcl::testing
+{
+namespace
+{
+
+using Names = std::vector<QString>;
+
+const Names kFileOrder = {"Delta Run (U)", "alpha quest (E)", "Charlie_Cup (J)", "Bravo Bay (U)"};
+
+using CommandsTest = Form2Test;
+
+TEST_F(CommandsTest, OpensWithTheListFilledInFileOrder)
+{
+    Open();
+    EXPECT_EQ(ShownNames(), kFileOrder);
+    const QAbstractItemModel* model = ListView().model();
+    EXPECT_EQ(model->index(3, 1).data().toString(), "F3DLX");
+    EXPECT_EQ(model->index(3, 4).data().toString(), ""); // no COMMENT in its section
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CommandsTest, FirstRunOpensEmptyAndShowAllFillsIt)
+{
+    WriteSettings("2.07", "1");
+    Open();
+    EXPECT_TRUE(ShownNames().empty());
+    EXPECT_EQ(form->windowTitle(), "Vantor compatibility List Version 2.07");
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(ShownNames(), kFileOrder);
+}
+
+TEST_F(CommandsTest, WithoutAVersionTheCaptionEndsInItsBlank)
+{
+    dir.Write("vantorcl.ini", "[SETTINGS]\r\nfirstime=0\r\n");
+    Open();
+    EXPECT_EQ(form->windowTitle(), "Vantor compatibility List Version ");
+    EXPECT_EQ(ShownNames().size(), 4u);
+}
+
+TEST_F(CommandsTest, AMissingListFileShowsItsMessageAtOpening)
+{
+    std::filesystem::remove(dir.Path() / "romdb.dat");
+    Open();
+    EXPECT_TRUE(ShownNames().empty());
+    EXPECT_EQ(messages.shown, std::vector<std::string>{std::string(kListFileErrorMessage)});
+}
+
+TEST_F(CommandsTest, ShowAllTwiceGivesEveryRowOnceInOneReset)
+{
+    Open();
+    QSignalSpy resets(ListView().model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(ListView().model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changes(ListView().model(), &QAbstractItemModel::dataChanged);
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(ShownNames(), kFileOrder);
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(CommandsTest, SearchNarrowsTheListAndShowAllBringsItBack)
+{
+    Open();
+    QTest::keyClicks(&SearchText(), "BR");
+    QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
+    EXPECT_EQ(ShownNames(), Names{"Bravo Bay (U)"});
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(ShownNames(), kFileOrder);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CommandsTest, SearchFindsWhatIsTypedInTheFilesEncoding)
+{
+    dir.Write("romdb.dat", "Caf\xE9 Racer (E)\r\nCafe Racer (U)\r\n");
+    Open();
+    QTest::keyClick(&SearchText(), Qt::Key_F);
+    QTest::sendKeyEvent(QTest::Click, &SearchText(), Qt::Key_Eacute, QString::fromUtf8("\xC3\xA9"),
+                        Qt::NoModifier);
+    ASSERT_EQ(SearchText().text(), QString::fromUtf8("f\xC3\xA9"));
+    QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
+    EXPECT_EQ(ShownNames(), Names{QString::fromUtf8("Caf\xC3\xA9 Racer (E)")});
+}
+
+TEST_F(CommandsTest, AnEmptyKeywordIsRefusedWithAMessageAndTheListKeepsItsRows)
+{
+    Open();
+    QSignalSpy resets(ListView().model(), &QAbstractItemModel::modelReset);
+    QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{std::string(kEmptyKeywordMessage)});
+    EXPECT_EQ(ShownNames(), kFileOrder);
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(CommandsTest, EnterInTheSearchBoxStartsNoSearch)
+{
+    Open();
+    EXPECT_FALSE(Button("Command1").autoDefault() || Button("Command1").isDefault());
+    EXPECT_FALSE(Button("Command2").autoDefault() || Button("Command2").isDefault());
+    for (const char* typed : {"", "BR"})
+    {
+        SCOPED_TRACE(typed);
+        SearchText().setText(QString::fromLatin1(typed));
+        SearchText().setFocus();
+        QTest::keyClick(&SearchText(), Qt::Key_Return);
+        QTest::keyClick(&SearchText(), Qt::Key_Enter);
+        EXPECT_EQ(ShownNames(), kFileOrder);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+class HeaderClickTest : public Form2Test
+{
+protected:
+    void ClickHeader(int column)
+    {
+        QHeaderView* header = ListView().header();
+        const int section = column - 1;
+        const QPoint centre(header->sectionViewportPosition(section) +
+                                header->sectionSize(section) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    }
+};
+
+TEST_F(HeaderClickTest, EachClickFlipsTheOrderAndTheHeaderShowsIt)
+{
+    struct Click
+    {
+        int column;
+        Names expected;
+        int indicatorSection;
+        Qt::SortOrder indicatorOrder;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Click> clicks;
+    };
+    // Every click flips the order, so a first click sorts descending.
+    const std::vector<Case> cases = {
+        {"the same column twice",
+         {{1,
+           {"Delta Run (U)", "Charlie_Cup (J)", "Bravo Bay (U)", "alpha quest (E)"},
+           0,
+           Qt::DescendingOrder},
+          {1,
+           {"alpha quest (E)", "Bravo Bay (U)", "Charlie_Cup (J)", "Delta Run (U)"},
+           0,
+           Qt::AscendingOrder}}},
+        {"column 3 then column 2",
+         {{3,
+           {"alpha quest (E)", "Bravo Bay (U)", "Delta Run (U)", "Charlie_Cup (J)"},
+           2,
+           Qt::DescendingOrder},
+          {2,
+           {"Charlie_Cup (J)", "Delta Run (U)", "Bravo Bay (U)", "alpha quest (E)"},
+           1,
+           Qt::AscendingOrder}}},
+        {"column 5 first keeps the key of column 1",
+         {{5,
+           {"Delta Run (U)", "Charlie_Cup (J)", "Bravo Bay (U)", "alpha quest (E)"},
+           0,
+           Qt::DescendingOrder}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        QSignalSpy layouts(ListView().model(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy resets(ListView().model(), &QAbstractItemModel::modelReset);
+        for (const Click& click : c.clicks)
+        {
+            SCOPED_TRACE(click.column);
+            ClickHeader(click.column);
+            EXPECT_EQ(ShownNames(), click.expected);
+            const QHeaderView* header = ListView().header();
+            EXPECT_TRUE(header->isSortIndicatorShown());
+            EXPECT_EQ(header->sortIndicatorSection(), click.indicatorSection);
+            EXPECT_EQ(header->sortIndicatorOrder(), click.indicatorOrder);
+        }
+        EXPECT_EQ(layouts.count(), static_cast<qsizetype>(c.clicks.size()));
+        EXPECT_EQ(resets.count(), 0);
+        delete form.data();
+    }
+}
+
+TEST_F(HeaderClickTest, ShowAllKeepsTheSortAndTheSelectionFollowsARowOnAReSort)
+{
+    Open();
+    QTreeView& list = ListView();
+    list.setCurrentIndex(list.model()->index(1, 0)); // alpha quest
+    ClickHeader(1);
+    EXPECT_EQ(list.currentIndex().row(), 3);
+    EXPECT_EQ(list.currentIndex().data().toString(), "alpha quest (E)");
+
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(ShownNames(),
+              (Names{"Delta Run (U)", "Charlie_Cup (J)", "Bravo Bay (U)", "alpha quest (E)"}));
+    EXPECT_EQ(list.header()->sortIndicatorSection(), 0);
+}
+
+TEST_F(CommandsTest, HelpItemsOpenTheirWindowsOwnedByTheMainWindowOnceSet)
+{
+    Open();
+    auto* legend = form->findChild<QAction*>(QStringLiteral("mnuaboutpl"));
+    auto* about = form->findChild<QAction*>(QStringLiteral("MnuAboutCL"));
+    legend->trigger(); // nothing set yet: nothing happens
+    about->trigger();
+
+    std::vector<std::pair<std::string, QWidget*>> opened;
+    form->SetHelpWindows([&opened](QWidget* owner) { opened.emplace_back("legend", owner); },
+                         [&opened](QWidget* owner) { opened.emplace_back("about", owner); });
+    legend->trigger();
+    about->trigger();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], std::make_pair(std::string("legend"), static_cast<QWidget*>(form)));
+    EXPECT_EQ(opened[1], std::make_pair(std::string("about"), static_cast<QWidget*>(form)));
+}
+
+// A loaded form that notes when it is destroyed.
+QWidget* LoadOtherForm(FormRuntime& runtime, std::vector<QString>& destroyed, const char* name,
+                       bool shown)
+{
+    auto* other = new QWidget;
+    other->setObjectName(QString::fromLatin1(name));
+    QObject::connect(other, &QObject::destroyed,
+                     [&destroyed, name] { destroyed.push_back(QString::fromLatin1(name)); });
+    runtime.Forms().Add(other);
+    if (shown)
+    {
+        other->show();
+    }
+    return other;
+}
+
+TEST_F(CommandsTest, ClosingUnloadsEveryOtherFormNewestFirstThenEndsTheProgram)
+{
+    Open();
+    std::vector<QString> destroyed;
+    QObject::connect(form.data(), &QObject::destroyed,
+                     [&destroyed] { destroyed.push_back(QStringLiteral("Form2")); });
+    LoadOtherForm(*runtime, destroyed, "first", true);
+    LoadOtherForm(*runtime, destroyed, "hidden", false);
+    QWidget* newest = LoadOtherForm(*runtime, destroyed, "newest", true);
+    ASSERT_EQ(runtime->Forms().Count(), 4);
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(runtime->Forms().Count(), 0);
+    EXPECT_TRUE(newest->isHidden());
+    EXPECT_EQ(ends, 1);
+    DeleteUnloaded();
+    EXPECT_EQ(destroyed, (std::vector<QString>{"newest", "hidden", "first", "Form2"}));
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(CommandsTest, ExitEndsAtOnceWithoutTheClosingStep)
+{
+    Open();
+    std::vector<QString> destroyed;
+    QWidget* other = LoadOtherForm(*runtime, destroyed, "other", true);
+
+    form->findChild<QAction*>(QStringLiteral("mnuexitprogram"))->trigger();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(runtime->Ending());
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_TRUE(other->isHidden());
+    // Nothing was unloaded, and a close arriving now runs no closing step either.
+    EXPECT_EQ(runtime->Forms().Count(), 2);
+    form->close();
+    DeleteUnloaded();
+    EXPECT_EQ(runtime->Forms().Count(), 2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(destroyed.empty());
+    delete other;
+}
+
+} // namespace
+} // namespace vantorcl::testing

@@ -1,0 +1,269 @@
+// The Qt list model: the list contract over Qt's model signals. A whole load or search is
+// one reset, a re-sort one layout change, and single changes outside a batch are announced
+// exactly, all under QAbstractItemModelTester.
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <array>
+#include <gtest/gtest.h>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "list_reorder_batch.h"
+#include "list_update_batch.h"
+#include "rom_list_model.h"
+
+namespace vantorcl
+{
+namespace
+{
+
+// Records what the model passes on to the drawn controls.
+class RecordingControls final : public ListControls
+{
+public:
+    float ColumnWidth(std::int16_t column) const override { return widths[column - 1]; }
+    void SetColumnWidth(std::int16_t column, float twips) override { widths[column - 1] = twips; }
+    void SetWidth(float twips) override { width = twips; }
+    void SetHeight(float twips) override { height = twips; }
+    void SetPanelText(int index, const std::string& text) override { panels[index - 1] = text; }
+
+    std::array<float, 5> widths = {3481, 1570, 1300, 1300, 5105};
+    float width = -1;
+    float height = -1;
+    std::array<std::string, 2> panels;
+};
+
+// Counts every kind of change signal the model sends.
+struct Signals
+{
+    explicit Signals(RomListModel& model)
+        : aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset),
+          reset(&model, &QAbstractItemModel::modelReset),
+          inserted(&model, &QAbstractItemModel::rowsInserted),
+          removed(&model, &QAbstractItemModel::rowsRemoved),
+          changed(&model, &QAbstractItemModel::dataChanged),
+          aboutToLayout(&model, &QAbstractItemModel::layoutAboutToBeChanged),
+          layout(&model, &QAbstractItemModel::layoutChanged)
+    {
+    }
+    int Total() const
+    {
+        return static_cast<int>(aboutToReset.count() + reset.count() + inserted.count() +
+                                removed.count() + changed.count() + aboutToLayout.count() +
+                                layout.count());
+    }
+    QSignalSpy aboutToReset, reset, inserted, removed, changed, aboutToLayout, layout;
+};
+
+class RomListModelTest : public ::testing::Test
+{
+protected:
+    void AddRom(const std::string& name, const std::string& code)
+    {
+        const RowId row = model.AddItem(name);
+        model.SetSubItem(row, 1, code);
+        model.SetSubItem(row, 2, "4");
+        model.SetSubItem(row, 3, "90%");
+        model.SetSubItem(row, 4, "comment of " + name);
+    }
+    QString Shown(int row, int column = 0) const
+    {
+        return model.index(row, column).data().toString();
+    }
+
+    RecordingControls controls;
+    RomListModel model{controls};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(RomListModelTest, AWholeLoadInABatchIsOneReset)
+{
+    Signals spy(model);
+    {
+        ListUpdateBatch batch(model);
+        model.ClearItems();
+        for (int i = 0; i < 1000; ++i)
+        {
+            AddRom("Rom " + std::to_string(i), "F3DEX");
+        }
+        EXPECT_EQ(spy.aboutToReset.count(), 1);
+        EXPECT_EQ(spy.reset.count(), 0);
+    }
+    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(spy.Total(), 2);
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(Shown(999, 4), "comment of Rom 999");
+}
+
+TEST_F(RomListModelTest, ABatchInWhichNothingChangesAnnouncesNothing)
+{
+    Signals spy(model);
+    {
+        ListUpdateBatch outer(model);
+        ListUpdateBatch inner(model);
+    }
+    EXPECT_EQ(spy.Total(), 0);
+}
+
+TEST_F(RomListModelTest, NestedBatchesMakeOneReset)
+{
+    Signals spy(model);
+    {
+        ListUpdateBatch outer(model);
+        AddRom("a", "x");
+        {
+            ListUpdateBatch inner(model);
+            AddRom("b", "y");
+        }
+        EXPECT_EQ(spy.reset.count(), 0);
+    }
+    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(spy.Total(), 2);
+}
+
+TEST_F(RomListModelTest, OutsideABatchEveryChangeIsAnnouncedExactly)
+{
+    Signals spy(model);
+    const RowId row = model.AddItem("Big Race 64 (U)");
+    ASSERT_EQ(spy.inserted.count(), 1);
+    EXPECT_EQ(spy.inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(spy.inserted.at(0).at(2).toInt(), 0);
+
+    model.SetSubItem(row, 2, "5");
+    ASSERT_EQ(spy.changed.count(), 1);
+    EXPECT_EQ(spy.changed.at(0).at(0).toModelIndex(), model.index(0, 2));
+    EXPECT_EQ(spy.changed.at(0).at(1).toModelIndex(), model.index(0, 2));
+    EXPECT_EQ(Shown(0, 2), "5");
+
+    model.ClearItems();
+    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(RomListModelTest, AReSortIsOneLayoutChangeAndSelectionsFollowTheirRows)
+{
+    AddRom("Charlie", "F3DEX");
+    AddRom("alpha", "S2DEX");
+    AddRom("Bravo", "Custom");
+    const QPersistentModelIndex charlie = model.index(0, 1);
+
+    Signals spy(model);
+    {
+        // What a header click does: order, sorting on, key.
+        ListReorderBatch batch(model);
+        model.SetSortOrder(1);
+        model.SetSorted(true);
+        model.SetSortKey(0);
+    }
+    EXPECT_EQ(spy.aboutToLayout.count(), 1);
+    EXPECT_EQ(spy.layout.count(), 1);
+    EXPECT_EQ(spy.Total(), 2);
+    EXPECT_EQ(Shown(0), "Charlie");
+    EXPECT_EQ(Shown(1), "Bravo");
+    EXPECT_EQ(Shown(2), "alpha");
+    EXPECT_EQ(charlie.row(), 0);
+
+    model.SetSortOrder(0);
+    EXPECT_EQ(spy.layout.count(), 2);
+    EXPECT_EQ(Shown(0), "alpha");
+    EXPECT_EQ(charlie.row(), 2);
+    EXPECT_EQ(charlie.column(), 1);
+    EXPECT_EQ(charlie.data().toString(), "F3DEX");
+}
+
+TEST_F(RomListModelTest, SortStateChangesThatMoveNoRowAnnounceNothing)
+{
+    AddRom("b", "x");
+    AddRom("a", "y");
+    Signals spy(model);
+    model.SetSortKey(1); // not sorted: the rows keep their order
+    model.SetSortOrder(1);
+    model.SetSortKey(1); // unchanged
+    EXPECT_EQ(spy.Total(), 0);
+    EXPECT_EQ(Shown(0), "b");
+}
+
+TEST_F(RomListModelTest, ChangingTextInTheSortedColumnMovesTheRow)
+{
+    model.SetSorted(true);
+    const RowId first = model.AddItem("a");
+    const RowId second = model.AddItem("b");
+    model.SetSubItem(first, 1, "m"); // not the key column: no row moves
+    EXPECT_EQ(Shown(0), "a");
+    EXPECT_EQ(Shown(0, 1), "m");
+
+    model.SetSortKey(1);
+    EXPECT_EQ(Shown(0), "b"); // an empty code sorts first
+    Signals spy(model);
+    model.SetSubItem(second, 1, "z");
+    EXPECT_EQ(spy.layout.count(), 1);
+    EXPECT_EQ(Shown(0), "a");
+    EXPECT_EQ(Shown(1, 1), "z");
+}
+
+TEST_F(RomListModelTest, RowsCannotChangeDuringAReSort)
+{
+    AddRom("a", "x");
+    ListReorderBatch batch(model);
+    EXPECT_THROW(model.AddItem("b"), std::logic_error);
+    EXPECT_THROW(model.ClearItems(), std::logic_error);
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST_F(RomListModelTest, ShowsTheBytesThroughTheDisplayRuleAndKeepsThem)
+{
+    const RowId row = model.AddItem("Caf\xE9 Racer (E)");
+    model.SetSubItem(row, 4, "na\xC3\xAFve");
+    EXPECT_EQ(Shown(0), QString::fromUtf8("Caf\xC3\xA9 Racer (E)"));
+    EXPECT_EQ(Shown(0, 4), QString::fromUtf8("na\xC3\xAFve"));
+    EXPECT_EQ(model.RowAt(0).romName, "Caf\xE9 Racer (E)");
+    EXPECT_EQ(model.RowAt(0).comment, "na\xC3\xAFve");
+}
+
+TEST_F(RomListModelTest, AlignsAndNamesTheColumns)
+{
+    model.AddItem("a");
+    const std::array<const char*, 5> headers = {"RomName", "MicroCode", "Playability Level",
+                                                "Relative Speed", "Comment"};
+    const int left = static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+    const int centred = static_cast<int>(Qt::AlignCenter);
+    const std::array<int, 5> alignments = {left, centred, centred, centred, left};
+    ASSERT_EQ(model.columnCount(), 5);
+    for (int column = 0; column < 5; ++column)
+    {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(),
+                  QString::fromLatin1(headers[static_cast<std::size_t>(column)]));
+        EXPECT_EQ(model.index(0, column).data(Qt::TextAlignmentRole).toInt(),
+                  alignments[static_cast<std::size_t>(column)]);
+    }
+    EXPECT_FALSE(model.headerData(0, Qt::Vertical).isValid());
+    EXPECT_FALSE(model.index(0, 0).data(Qt::EditRole).isValid());
+}
+
+TEST_F(RomListModelTest, PassesSizesWidthsAndPanelsOnAndRefusesWhatTheListCannotTake)
+{
+    model.SetWidth(11055);
+    model.SetHeight(0);
+    model.SetColumnWidth(5, -220);
+    model.SetPanelText(2, "MicroCode");
+    EXPECT_EQ(controls.width, 11055);
+    EXPECT_EQ(controls.height, 0);
+    EXPECT_EQ(controls.widths[4], -220);
+    EXPECT_EQ(model.ColumnWidth(5), -220);
+    EXPECT_EQ(controls.panels[1], "MicroCode");
+
+    EXPECT_THROW(model.SetWidth(-1), ListRefused);
+    EXPECT_THROW(model.SetHeight(-0.5f), ListRefused);
+    EXPECT_THROW(model.SetHeight(std::numeric_limits<float>::quiet_NaN()), ListRefused);
+    EXPECT_THROW(model.SetColumnWidth(0, 10), ListRefused);
+    EXPECT_THROW(model.ColumnWidth(6), ListRefused);
+    EXPECT_THROW(model.SetPanelText(3, "x"), ListRefused);
+    EXPECT_THROW(model.SetSubItem(7, 1, "x"), ListRefused);
+    EXPECT_EQ(controls.height, 0);
+}
+
+} // namespace
+} // namespace vantorcl

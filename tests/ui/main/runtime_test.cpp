@@ -1,0 +1,174 @@
+// The form runtime under the main window: the twips rounding rule, the display of data
+// bytes, the bytes of a typed text, and the numbered list of loaded forms.
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "display_text.h"
+#include "loaded_forms.h"
+#include "twips.h"
+
+namespace vantorcl
+{
+namespace
+{
+
+TEST(Twips, RoundToTheNearestPixelWithHalvesAwayFromZero)
+{
+    struct Case
+    {
+        const char* name;
+        float twips;
+        int pixels;
+    };
+    const Case cases[] = {
+        {"zero", 0, 0},
+        {"just below half a pixel", 7.49f, 0},
+        {"half a pixel", 7.5f, 1},
+        {"one and a half pixels", 22.5f, 2},
+        {"minus half a pixel", -7.5f, -1},
+        {"minus one and a half pixels", -22.5f, -2},
+        {"first column width", 3481, 232},
+        {"second column width rounds up", 1570, 105},
+        {"panel 1 width", 4000, 267},
+        {"inside width", 11100, 740},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TwipsToPixels(c.twips), c.pixels);
+    }
+}
+
+TEST(Twips, PixelsConvertBackExactly)
+{
+    EXPECT_EQ(PixelsToTwips(232), 3480.0f);
+    EXPECT_EQ(PixelsToTwips(-3), -45.0f);
+    EXPECT_EQ(PixelsToTwips(0.5), 7.5f);
+    EXPECT_EQ(TwipsToPixels(PixelsToTwips(737)), 737);
+}
+
+QString Text(std::u16string_view units)
+{
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
+TEST(DisplayText, ShowsUtf8AsUtf8AndAnythingElseAsWindows1252)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::u16string shown;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", "Big Race 64 (U) [!]", u"Big Race 64 (U) [!]"},
+        {"empty", "", u""},
+        {"utf-8 two-byte letter", "Caf\xC3\xA9", u"Caf\u00E9"},
+        {"utf-8 three-byte sign", "\xE2\x82\xAC 5", u"\u20AC 5"},
+        {"windows-1252 letter", "Caf\xE9", u"Caf\u00E9"},
+        {"windows-1252 euro sign", "\x80", u"\u20AC"},
+        {"windows-1252 S caron", "\x8A", u"\u0160"},
+        {"windows-1252 last of the high block", "\x9F", u"\u0178"},
+        {"windows-1252 quotes", "\x93quoted\x94", u"\u201Cquoted\u201D"},
+        {"unassigned 0x81 stays a control", "\x81", u"\u0081"},
+        {"unassigned 0x8D, 0x8F, 0x90, 0x9D", "\x8D\x8F\x90\x9D", u"\u008D\u008F\u0090\u009D"},
+        {"a lead byte without its follower makes all of it 1252", "\xC3(\xC3\xA9",
+         u"\u00C3(\u00C3\u00A9"},
+        {"an encoded surrogate is not utf-8", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},
+        {"an overlong form is not utf-8", "\xC0\xAF", u"\u00C0\u00AF"},
+        {"a nul byte is kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DisplayText(c.bytes), Text(c.shown));
+    }
+}
+
+TEST(DataBytes, GivesWindows1252WhereEveryCharacterHasAPlaceInIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string typed;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", u"race", "race"},
+        {"empty", u"", ""},
+        {"latin letter", u"Caf\u00E9", "Caf\xE9"},
+        {"euro sign from the high block", u"\u20AC", "\x80"},
+        {"a control with no letter of its own", u"\u0081", "\x81"},
+        {"a character outside windows-1252 makes all of it utf-8", u"\u00E9 \u03A9",
+         "\xC3\xA9 \xCE\xA9"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DataBytes(Text(c.typed)), c.bytes);
+    }
+}
+
+TEST(DataBytes, WhatIsTypedFindsWhatIsShown)
+{
+    // A name shown from a Windows-1252 file, typed back, gives the file's bytes.
+    const std::string fileBytes = "Z\xFCrich \x80\x8A\x9F";
+    EXPECT_EQ(DataBytes(DisplayText(fileBytes)), fileBytes);
+}
+
+void DeleteUnloaded()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(LoadedForms, NumbersFormsInLoadOrderAndRenumbersWhenOneLeaves)
+{
+    LoadedForms forms;
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    auto* third = new QWidget;
+    forms.Add(first);
+    forms.Add(second);
+    forms.Add(third);
+    forms.Add(second); // already loaded: keeps its number
+
+    ASSERT_EQ(forms.Count(), 3);
+    EXPECT_EQ(forms.At(0), first);
+    EXPECT_EQ(forms.At(1), second);
+    EXPECT_EQ(forms.At(2), third);
+    EXPECT_EQ(forms.At(-1), nullptr);
+    EXPECT_EQ(forms.At(3), nullptr);
+
+    second->show();
+    QPointer<QWidget> unloaded = second;
+    forms.Unload(second);
+    EXPECT_EQ(forms.Count(), 2);
+    EXPECT_EQ(forms.At(1), third);
+    EXPECT_FALSE(forms.Contains(second));
+    EXPECT_TRUE(unloaded->isHidden());
+    DeleteUnloaded();
+    EXPECT_TRUE(unloaded.isNull());
+
+    // A form destroyed some other way leaves the list by itself.
+    delete first;
+    EXPECT_EQ(forms.Count(), 1);
+    EXPECT_EQ(forms.At(0), third);
+
+    // Unloading what is not loaded does nothing (a stack widget would not survive more).
+    forms.Unload(nullptr);
+    QWidget stranger;
+    stranger.show();
+    forms.Unload(&stranger);
+    DeleteUnloaded();
+    EXPECT_EQ(forms.Count(), 1);
+    EXPECT_TRUE(stranger.isVisible());
+    delete third;
+    EXPECT_EQ(forms.Count(), 0);
+}
+
+} // namespace
+} // namespace vantorcl
