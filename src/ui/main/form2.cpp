@@ -145,6 +145,13 @@ void Form2::BuildControls()
     header->setMinimumSectionSize(0);
     header->setSectionResizeMode(QHeaderView::Interactive);
     connect(header, &QHeaderView::sectionClicked, this, &Form2::ColumnClicked);
+    {
+        // The designed widths leave "Playability Level" a few pixels short in most faces;
+        // a slightly narrower header face fits every header text.
+        QFont font = header->font();
+        font.setStretch(QFont::SemiCondensed);
+        header->setFont(font);
+    }
 
     m_command1 = MakeButton(kShowAllCaption, "Command1", kCommand1Place, inside);
     connect(m_command1, &QPushButton::clicked, this, &Form2::ShowAll);
