@@ -1,5 +1,6 @@
 // The main window's commands and lifetime, driven through its real widgets: the opening,
 // Show All, OK, Enter in the search box, header clicks, the Help items, Exit and closing.
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -76,6 +77,8 @@ TEST_F(CommandsTest, ShowAllTwiceGivesEveryRowOnceInOneReset)
 TEST_F(CommandsTest, SearchNarrowsTheListAndShowAllBringsItBack)
 {
     Open();
+    QAbstractItemModelTester tester(ListView().model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     QTest::keyClicks(&SearchText(), "BR");
     QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
     EXPECT_EQ(ShownNames(), Names{"Bravo Bay (U)"});

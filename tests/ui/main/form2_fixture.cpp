@@ -1,5 +1,7 @@
 #include "form2_fixture.h"
 
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>

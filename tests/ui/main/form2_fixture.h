@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QPointer>
+#include <QString>
+#include <gtest/gtest.h>
 
 #include "form2.h"
 #include "form_runtime.h"

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTreeView>
 
@@ -159,6 +161,12 @@ TEST_F(HintsTest, NothingElseWritesThePanels)
         EXPECT_EQ(Panel(1), "Show all the roms");
         EXPECT_TRUE(Panel(2).isEmpty());
     }
+
+    // A status tip (a menu item under the pointer) would hide the panels behind its text.
+    QStatusTipEvent tip(QStringLiteral("a tip"));
+    QCoreApplication::sendEvent(form.data(), &tip);
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(Panel(1), "Show all the roms");
 }
 
 } // namespace

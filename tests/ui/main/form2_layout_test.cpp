@@ -1,5 +1,7 @@
 // The main window's layout at the design size, its menus and focus order, and the
 // relayout driven by real resizes of the window.
+#include <cstdlib>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
@@ -59,6 +62,12 @@ TEST_F(LayoutTest, PlacesEveryControlAtTheDesignSize)
     EXPECT_EQ(bar->geometry().top(), inside->geometry().bottom() + 1);
     EXPECT_EQ(bar->height(), TwipsToPixels(255));
     EXPECT_EQ(bar->width(), form->width());
+
+    // The first show centres the window on its screen.
+    const QPoint offCentre =
+        form->frameGeometry().center() - form->screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(offCentre.x()), 2);
+    EXPECT_LE(std::abs(offCentre.y()), 2);
 }
 
 TEST_F(LayoutTest, ShowsTheColumnsAndPanelsAsDesigned)

@@ -1,9 +1,10 @@
 // The relayout as a plain function: the steps for an outer size, and how running them
 // stops at the first step the list refuses.
-#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "in_memory_list.h"
 #include "relayout.h"

@@ -1,14 +1,15 @@
 // The Qt list model: the list contract over Qt's model signals. A whole load or search is
 // one reset, a re-sort one layout change, and single changes outside a batch are announced
 // exactly, all under QAbstractItemModelTester.
-#include <QAbstractItemModelTester>
-#include <QPersistentModelIndex>
-#include <QSignalSpy>
 #include <array>
-#include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
 
 #include "list_reorder_batch.h"
 #include "list_update_batch.h"

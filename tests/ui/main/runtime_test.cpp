@@ -1,11 +1,12 @@
 // The form runtime under the main window: the twips rounding rule, the display of data
 // bytes, the bytes of a typed text, and the numbered list of loaded forms.
+#include <string>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 #include "display_text.h"
 #include "loaded_forms.h"

@@ -1,7 +1,8 @@
 // The status-bar hints as plain functions: the column under the pointer, and the texts
 // the hints write through the list.
-#include <gtest/gtest.h>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "in_memory_list.h"
 #include "recording_messages.h"
