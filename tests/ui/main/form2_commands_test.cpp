@@ -74,6 +74,40 @@ TEST_F(CommandsTest, ShowAllTwiceGivesEveryRowOnceInOneReset)
     EXPECT_EQ(changes.count(), 0);
 }
 
+// Shows a message the way a real box does as far as the list can tell: the box's own event
+// loop repaints the window while the load that failed is still inside its batch.
+class RepaintingMessages final : public MessagePresenter
+{
+public:
+    void ShowMessage(std::string_view text) override
+    {
+        shown.emplace_back(text);
+        if (list != nullptr)
+        {
+            list->viewport()->repaint();
+        }
+    }
+    QTreeView* list = nullptr;
+    std::vector<std::string> shown;
+};
+
+TEST_F(CommandsTest, AMessageShownInTheMiddleOfShowAllRepaintsTheListSafely)
+{
+    RepaintingMessages repainting;
+    FormRuntime ownRuntime(dir.Path(), repainting, [] {});
+    form = new Form2(ownRuntime);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    repainting.list = &ListView();
+    ASSERT_EQ(ShownNames().size(), 4u);
+
+    std::filesystem::remove(dir.Path() / "romdb.dat");
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(repainting.shown, std::vector<std::string>{std::string(kListFileErrorMessage)});
+    EXPECT_TRUE(ShownNames().empty());
+    delete form.data();
+}
+
 TEST_F(CommandsTest, SearchNarrowsTheListAndShowAllBringsItBack)
 {
     Open();
