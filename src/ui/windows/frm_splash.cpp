@@ -24,6 +24,8 @@ FrmSplash::FrmSplash(FormRuntime& runtime, std::function<void()> showMain, int t
 
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(timerIntervalMs);
+    // A coarse timer may fire up to 5 % early; the main window must never open sooner.
+    m_timer1->setTimerType(Qt::PreciseTimer);
     connect(m_timer1, &QTimer::timeout, this, &FrmSplash::OnTimer1Tick);
 
     m_runtime.Forms().Add(this);

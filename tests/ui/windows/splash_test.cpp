@@ -43,6 +43,7 @@ TEST_F(SplashTest, IsAFramelessFixedWindowWithoutTaskBarButtonAndStartsItsTimerA
     EXPECT_EQ(splash->maximumSize(), QSize(486, 241));
     ASSERT_NE(Timer1(splash), nullptr);
     EXPECT_EQ(Timer1(splash)->interval(), 550);
+    EXPECT_EQ(Timer1(splash)->timerType(), Qt::PreciseTimer) << "never ticks early";
     EXPECT_TRUE(Timer1(splash)->isActive()) << "counting from creation, before it is shown";
     EXPECT_EQ(runtime.Forms().Count(), 1);
     EXPECT_EQ(runtime.Forms().At(0), splash);

@@ -1,0 +1,199 @@
+// The whole start-up, in-process: the same start as main()'s, on a program directory of the
+// test's own, with the real 550 ms splash.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "form_runtime.h"
+#include "frm_splash.h"
+#include "message_presenter.h"
+#include "program_dir.h"
+#include "startup.h"
+#include "temp_dir.h"
+#include "window_watch.h"
+
+namespace vantorcl
+{
+namespace
+{
+
+using testing::TopLevelWindow;
+using testing::VisibleWindows;
+
+// Records each message with the windows that were visible when it was shown.
+class WatchingMessages final : public MessagePresenter
+{
+public:
+    struct Shown
+    {
+        std::string text;
+        QStringList visibleWindows;
+    };
+
+    void ShowMessage(std::string_view text) override
+    {
+        shown.push_back({std::string(text), VisibleWindows()});
+    }
+
+    std::vector<Shown> shown;
+};
+
+class StartUpTest : public ::testing::Test
+{
+protected:
+    ~StartUpTest() override
+    {
+        // Unloading, unlike closing, ends nothing: the next test starts on a clean slate.
+        while (runtime.Forms().Count() > 0)
+        {
+            runtime.Forms().Unload(runtime.Forms().At(runtime.Forms().Count() - 1));
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static QWidget* MainWindow() { return TopLevelWindow(QStringLiteral("Form2")); }
+
+    static int Rows()
+    {
+        auto* list = MainWindow()->findChild<QTreeView*>(QStringLiteral("ListView"));
+        return list != nullptr ? list->model()->rowCount() : -1;
+    }
+
+    // Starts the program and waits until its main window is visible, which must take no
+    // less than the splash's interval.
+    ::testing::AssertionResult StartAndWaitForMainWindow()
+    {
+        testing::WindowWatch watch;
+        StartProgram(runtime);
+        if (!QTest::qWaitFor([] { return MainWindow() != nullptr && MainWindow()->isVisible(); },
+                             10000))
+        {
+            return ::testing::AssertionFailure() << "the main window never appeared";
+        }
+        const qint64 shownMs = watch.FirstShownMs(QStringLiteral("Form2"));
+        if (shownMs < kSplashIntervalMs)
+        {
+            return ::testing::AssertionFailure()
+                   << "the main window appeared after " << shownMs << " ms";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    testing::TempDir dir;
+    WatchingMessages messages;
+    FormRuntime runtime{dir.Path(), messages};
+};
+
+TEST_F(StartUpTest, ShowsTheSplashAloneThenTheFilledMainWindowNoSoonerThanItsInterval)
+{
+    testing::WriteSmallList(dir);
+    testing::WindowWatch watch;
+
+    FrmSplash* splash = StartProgram(runtime);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("frmSplash")});
+    EXPECT_EQ(MainWindow(), nullptr) << "nothing but the splash at start";
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainWindow() != nullptr && MainWindow()->isVisible(); },
+                                10000));
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form2")});
+    EXPECT_GE(watch.FirstShownMs(QStringLiteral("frmSplash")), 0);
+    EXPECT_GE(watch.FirstShownMs(QStringLiteral("Form2")), kSplashIntervalMs);
+    EXPECT_TRUE(watch.Overlaps().empty()) << "splash and main window were visible together";
+    EXPECT_EQ(Rows(), testing::kSmallListRows);
+    EXPECT_EQ(MainWindow()->windowTitle(), "Vantor compatibility List Version 3.2");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(runtime.Forms().Count(), 1) << "the splash has unloaded itself";
+}
+
+TEST_F(StartUpTest, FirstRunOpensTheMainWindowEmpty)
+{
+    testing::WriteSmallList(dir, "1");
+    ASSERT_TRUE(StartAndWaitForMainWindow());
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(StartUpTest, AMissingListFileIsReportedOnceWhileNoWindowIsVisible)
+{
+    testing::WriteSmallList(dir);
+    std::filesystem::remove(dir.Path() / "romdb.dat");
+    ASSERT_TRUE(StartAndWaitForMainWindow());
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kListFileErrorMessage);
+    EXPECT_TRUE(messages.shown[0].visibleWindows.isEmpty())
+        << "visible: " << messages.shown[0].visibleWindows.join(", ").toStdString();
+    EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(StartUpTest, TheHelpMenuOpensTheLegendAndTheAboutBoxOwnedByTheMainWindow)
+{
+    testing::WriteSmallList(dir);
+    ASSERT_TRUE(StartAndWaitForMainWindow());
+    QWidget* main = MainWindow();
+
+    struct Case
+    {
+        const char* item;
+        const char* window;
+    };
+    const Case cases[] = {{"mnuaboutpl", "Form3"}, {"MnuAboutCL", "frmAbout"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        auto* item = main->findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        QString opened;
+        bool owned = false;
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               if (QWidget* modal = QApplication::activeModalWidget())
+                               {
+                                   opened = modal->objectName();
+                                   owned = modal->parentWidget() == main;
+                                   modal->close();
+                               }
+                           });
+        item->trigger();
+        EXPECT_EQ(opened, c.window);
+        EXPECT_TRUE(owned);
+        EXPECT_EQ(runtime.Forms().Count(), 1) << "closed and unloaded";
+    }
+}
+
+TEST_F(StartUpTest, ClosingTheMainWindowEndsTheEventLoopWithExitCodeZero)
+{
+    testing::WriteSmallList(dir);
+    StartProgram(runtime);
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout,
+                     []
+                     {
+                         if (MainWindow() != nullptr && MainWindow()->isVisible())
+                         {
+                             MainWindow()->close();
+                         }
+                     });
+    close.start(1);
+    // Should the program never end, this ends the loop with a code the test rejects.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(10000);
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(runtime.Forms().Count(), 0);
+    EXPECT_TRUE(VisibleWindows().isEmpty());
+}
+
+} // namespace
+} // namespace vantorcl
