@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs a built tree into a temporary prefix and starts the installed program through its
+# launcher: offscreen it must come up and stay up for two seconds without a word of its own;
+# on a virtual X server (when xvfb-run and xwininfo are there) its main window must appear.
+# Exits non-zero on any failure.
+#
+#   scripts/check-install.sh [build dir]        (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+prefix=$(mktemp -d)
+pid=""
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "check-install: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+launcher=$prefix/bin/vantorcl
+program_dir=$prefix/lib/vantorcl
+[ -L "$launcher" ] || fail "no launcher link at bin/vantorcl"
+[ -x "$program_dir/vantorcl" ] || fail "no executable in lib/vantorcl"
+for f in romdb.dat rominfo.dat vantorcl.ini; do
+    [ -f "$program_dir/$f" ] || fail "no $f beside the executable"
+done
+for f in share/applications/example.vantorcl.VantorCL.desktop \
+         share/metainfo/example.vantorcl.VantorCL.metainfo.xml \
+         share/icons/hicolor/32x32/apps/example.vantorcl.VantorCL.png; do
+    [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+
+# Offscreen: up for two seconds, saying nothing but the offscreen plugin's own notice.
+log=$prefix/offscreen.log
+QT_QPA_PLATFORM=offscreen "$launcher" >"$log" 2>&1 &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the installed program ended early: $(cat "$log")"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+said=$(grep -v -e '^This plugin does not support propagateSizeHints()$' \
+               -e '^QStandardPaths: XDG_RUNTIME_DIR not set' "$log" || true)
+[ -z "$said" ] || fail "the installed program said: $said"
+echo "check-install: offscreen start passed"
+
+# On a real X server the main window must be mapped, with its caption.
+if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+        "$1" >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do
+            if xwininfo -root -tree | grep -q "\"Vantor compatibility List Version "; then
+                kill -0 "$pid" || exit 1
+                kill "$pid"
+                exit 0
+            fi
+            kill -0 "$pid" 2>/dev/null || exit 1
+            sleep 0.1
+        done
+        kill "$pid"
+        exit 1' check "$launcher" || fail "the main window did not appear on the X server"
+    echo "check-install: main window shown on a virtual X server"
+fi
+echo "check-install: passed"
