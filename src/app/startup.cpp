@@ -13,10 +13,11 @@ FrmSplash* StartProgram(FormRuntime& runtime, int splashIntervalMs)
     auto showMain = [&runtime]
     {
         // Loading the main window runs its opening: caption, fill rule, maybe a message.
-        auto* main = new Form2(runtime);
-        main->SetHelpWindows([&runtime](QWidget* owner) { ShowPlayabilityLegend(runtime, owner); },
-                             [&runtime](QWidget* owner) { ShowAboutBox(runtime, owner); });
-        main->show();
+        auto* mainWindow = new Form2(runtime);
+        mainWindow->SetHelpWindows([&runtime](QWidget* owner)
+                                   { ShowPlayabilityLegend(runtime, owner); },
+                                   [&runtime](QWidget* owner) { ShowAboutBox(runtime, owner); });
+        mainWindow->show();
     };
     auto* splash = new FrmSplash(runtime, showMain, splashIntervalMs);
     splash->show();

@@ -108,6 +108,7 @@ TEST_F(StartUpTest, ShowsTheSplashAloneThenTheFilledMainWindowNoSoonerThanItsInt
     EXPECT_TRUE(watch.Overlaps().empty()) << "splash and main window were visible together";
     EXPECT_EQ(Rows(), testing::kSmallListRows);
     EXPECT_EQ(MainWindow()->windowTitle(), "Vantor compatibility List Version 3.2");
+    EXPECT_FALSE(MainWindow()->windowIcon().isNull()) << "the icon is compiled into the program";
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(runtime.Forms().Count(), 1) << "the splash has unloaded itself";
 }
