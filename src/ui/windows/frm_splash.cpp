@@ -34,14 +34,14 @@ FrmSplash::FrmSplash(FormRuntime& runtime, std::function<void()> showMain, int t
 
 void FrmSplash::OnTimer1Tick()
 {
-    // The timer goes down with the window it belongs to. The main window's opening may run a
-    // nested event loop (its message box), and a timer still running then would tick again
-    // and open a second main window.
-    m_timer1->stop();
+    // Gone from the screen and from the loaded forms before the main window's opening runs,
+    // so no window of the program is visible while it loads.
     m_runtime.Forms().Unload(this);
-    // Builds the main window, runs its opening and shows it; no window of the program is
-    // visible meanwhile.
+    // Builds the main window, runs its opening and shows it. Should the opening show a
+    // message box, its event loop brings no second tick: a timer is never delivered again
+    // while its own tick is being handled.
     m_showMain();
+    m_timer1->stop();
 }
 
 void FrmSplash::paintEvent(QPaintEvent*)

@@ -65,33 +65,40 @@ TEST_F(SplashTest, DrawsThePictureAtItsOwnSizeCuttingOffItsRightEdge)
     EXPECT_EQ(shown, picture.copy(0, 0, 486, 241).convertToFormat(QImage::Format_RGB32));
 }
 
-TEST_F(SplashTest, TickUnloadsTheSplashWithItsTimerBeforeTheMainWindowOpens)
+TEST_F(SplashTest, TickUnloadsTheSplashThenOpensTheMainWindowThenStopsTheTimer)
 {
     struct Seen
     {
         int calls = 0;
         bool splashVisible = true;
         bool splashLoaded = true;
-        bool timerActive = true;
+        bool handlerDone = false;
+        bool timerActiveAfterTick = true;
     } seen;
     QPointer<FrmSplash> splash;
-    QPointer<QTimer> timer;
     splash = MakeSplash(
         [&]
         {
             ++seen.calls;
             seen.splashVisible = splash != nullptr && splash->isVisible();
             seen.splashLoaded = runtime.Forms().Contains(splash);
-            seen.timerActive = timer != nullptr && timer->isActive();
         },
         5);
-    timer = Timer1(splash);
+    // Connected after the splash's own handler, so it runs right after that returns.
+    QTimer* timer = Timer1(splash);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [&, timer]
+                     {
+                         seen.handlerDone = true;
+                         seen.timerActiveAfterTick = timer->isActive();
+                     });
     splash->show();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.calls > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.handlerDone; }, 5000));
+    EXPECT_EQ(seen.calls, 1);
     EXPECT_FALSE(seen.splashVisible);
     EXPECT_FALSE(seen.splashLoaded);
-    EXPECT_FALSE(seen.timerActive);
+    EXPECT_FALSE(seen.timerActiveAfterTick);
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000))
         << "an unloaded splash is destroyed";
     EXPECT_EQ(runtime.Forms().Count(), 0);
