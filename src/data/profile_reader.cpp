@@ -1,12 +1,24 @@
 #include "profile_reader.h"
 
-// Placeholder until the reader lands: every value is missing.
+#include "profile_cache.h"
+
 namespace vantorcl
 {
 
-std::string ReadProfileValue(std::string_view, std::string_view, const std::filesystem::path&)
+std::string ReadProfileValue(std::string_view section, std::string_view key,
+                             const std::filesystem::path& file)
 {
-    return {};
+    try
+    {
+        // Never destroyed, so a read from another static's destructor still works.
+        static profile::ProfileCache& cache =
+            *new profile::ProfileCache(profile::SystemFileAccess());
+        return cache.Read(section, key, file);
+    }
+    catch (...)
+    {
+        return {}; // out of memory, or anything else: the value is missing
+    }
 }
 
 } // namespace vantorcl

@@ -1,0 +1,489 @@
+#include "profile_parser.h"
+
+#include <array>
+#include <cstring>
+
+#include "profile_reader.h"
+
+namespace vantorcl::profile
+{
+
+namespace
+{
+
+// ASCII letters folded to lower case; every other byte as it is.
+constexpr std::array<unsigned char, 256> kFold = []
+{
+    std::array<unsigned char, 256> fold{};
+    for (std::size_t i = 0; i < fold.size(); ++i)
+    {
+        fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
+    }
+    return fold;
+}();
+
+unsigned char Folded(char c)
+{
+    return kFold[static_cast<unsigned char>(c)];
+}
+
+bool SameFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (Folded(a[i]) != Folded(b[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// FNV-1a over the folded bytes from `seed`, then a full avalanche (MurmurHash3's finaliser),
+// so that the low bits the slots use depend on every byte.
+std::uint32_t FoldedHash(std::string_view text, std::uint64_t seed)
+{
+    std::uint64_t hash = seed ^ 0xCBF2'9CE4'8422'2325u;
+    for (const char c : text)
+    {
+        hash ^= Folded(c);
+        hash *= 0x0000'0100'0000'01B3u;
+    }
+    hash ^= text.size();
+    hash ^= hash >> 33;
+    hash *= 0xFF51'AFD7'ED55'8CCDu;
+    hash ^= hash >> 33;
+    hash *= 0xC4CE'B9FE'1A85'EC53u;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
+}
+
+constexpr std::uint64_t kSectionSeed = 0x5EC7'104E'0000'0000u;
+
+std::uint32_t SectionHash(std::string_view name)
+{
+    return FoldedHash(name, kSectionSeed);
+}
+
+std::uint32_t ValueHash(std::uint32_t section, std::string_view key)
+{
+    return FoldedHash(key, (std::uint64_t{section} + 1) * 0x9E37'79B9'7F4A'7C15u);
+}
+
+// Where `c` next occurs in `text` at or after `from`, or text.size().
+std::size_t NextOf(const std::string& text, std::size_t from, char c)
+{
+    if (from >= text.size())
+    {
+        return text.size();
+    }
+    const void* found = std::memchr(text.data() + from, c, text.size() - from);
+    return found == nullptr
+               ? text.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+} // namespace
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+    {
+        ++begin;
+    }
+    while (end > begin && IsBlank(text[end - 1]))
+    {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+Encoding DetectEncoding(std::string_view raw)
+{
+    if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF")
+    {
+        return Encoding::kUtf8Bom;
+    }
+    if (raw.size() >= 2 && raw.substr(0, 2) == "\xFF\xFE")
+    {
+        return Encoding::kUtf16Le;
+    }
+    return Encoding::kBytes;
+}
+
+char ToWindows1252(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+    {
+        return static_cast<char>(codePoint);
+    }
+    switch (codePoint)
+    {
+    // The five bytes Windows-1252 leaves undefined stand for the C1 controls of their
+    // own number, both ways, as Windows' own table has them.
+    case 0x0081:
+    case 0x008D:
+    case 0x008F:
+    case 0x0090:
+    case 0x009D:
+        return static_cast<char>(codePoint);
+    case 0x20AC:
+        return '\x80'; // euro sign
+    case 0x201A:
+        return '\x82'; // single low-9 quotation mark
+    case 0x0192:
+        return '\x83'; // f with hook
+    case 0x201E:
+        return '\x84'; // double low-9 quotation mark
+    case 0x2026:
+        return '\x85'; // horizontal ellipsis
+    case 0x2020:
+        return '\x86'; // dagger
+    case 0x2021:
+        return '\x87'; // double dagger
+    case 0x02C6:
+        return '\x88'; // modifier letter circumflex accent
+    case 0x2030:
+        return '\x89'; // per mille sign
+    case 0x0160:
+        return '\x8A'; // S with caron
+    case 0x2039:
+        return '\x8B'; // single left-pointing angle quotation mark
+    case 0x0152:
+        return '\x8C'; // ligature OE
+    case 0x017D:
+        return '\x8E'; // Z with caron
+    case 0x2018:
+        return '\x91'; // left single quotation mark
+    case 0x2019:
+        return '\x92'; // right single quotation mark
+    case 0x201C:
+        return '\x93'; // left double quotation mark
+    case 0x201D:
+        return '\x94'; // right double quotation mark
+    case 0x2022:
+        return '\x95'; // bullet
+    case 0x2013:
+        return '\x96'; // en dash
+    case 0x2014:
+        return '\x97'; // em dash
+    case 0x02DC:
+        return '\x98'; // small tilde
+    case 0x2122:
+        return '\x99'; // trade mark sign
+    case 0x0161:
+        return '\x9A'; // s with caron
+    case 0x203A:
+        return '\x9B'; // single right-pointing angle quotation mark
+    case 0x0153:
+        return '\x9C'; // ligature oe
+    case 0x017E:
+        return '\x9E'; // z with caron
+    case 0x0178:
+        return '\x9F'; // Y with diaeresis
+    default:
+        return '?';
+    }
+}
+
+std::string Utf16LeToWindows1252(std::string_view units)
+{
+    const std::size_t count = units.size() / 2;
+    const auto unitAt = [&](std::size_t i)
+    {
+        return static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
+                                     static_cast<unsigned char>(units[2 * i + 1]) << 8);
+    };
+    std::string text;
+    text.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const char16_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+        {
+            // A pair is one character beyond the basic plane: one '?'. A lone high
+            // surrogate is one '?' too, and what follows it is read on its own.
+            if (i + 1 < count && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF)
+            {
+                ++i;
+            }
+            text.push_back('?');
+        }
+        else if (unit >= 0xDC00 && unit <= 0xDFFF)
+        {
+            text.push_back('?');
+        }
+        else
+        {
+            text.push_back(ToWindows1252(unit));
+        }
+    }
+    return text;
+}
+
+void ProfileIndex::Slots::Grow()
+{
+    const std::size_t size = m_slots.empty() ? 16 : m_slots.size() * 2;
+    std::vector<std::uint64_t> slots(size, 0);
+    const std::size_t mask = size - 1;
+    for (const std::uint64_t slot : m_slots)
+    {
+        if (slot != 0)
+        {
+            std::size_t i = static_cast<std::uint32_t>(slot >> 32) & mask;
+            while (slots[i] != 0)
+            {
+                i = (i + 1) & mask;
+            }
+            slots[i] = slot;
+        }
+    }
+    m_slots.swap(slots);
+}
+
+template <class Same> std::uint32_t ProfileIndex::Slots::Find(std::uint32_t hash, Same same) const
+{
+    if (m_slots.empty())
+    {
+        return kNone;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+    {
+        const std::uint64_t slot = m_slots[i];
+        if (slot == 0)
+        {
+            return kNone;
+        }
+        const auto number = static_cast<std::uint32_t>(slot) - 1;
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && same(number))
+        {
+            return number;
+        }
+    }
+}
+
+template <class Same>
+std::uint32_t ProfileIndex::Slots::Insert(std::uint32_t hash, std::uint32_t number, Same same)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+    {
+        Grow();
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    for (;; i = (i + 1) & mask)
+    {
+        const std::uint64_t slot = m_slots[i];
+        if (slot == 0)
+        {
+            break;
+        }
+        const auto kept = static_cast<std::uint32_t>(slot) - 1;
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && same(kept))
+        {
+            return kept;
+        }
+    }
+    m_slots[i] = std::uint64_t{hash} << 32 | (std::uint64_t{number} + 1);
+    ++m_used;
+    return number;
+}
+
+ProfileIndex::ProfileIndex(std::string text, std::size_t start) : m_text(std::move(text))
+{
+    // Every CR and every LF ends a line. The next of each is remembered, so the text is
+    // searched for each once in all, however its lines end.
+    const std::size_t size = m_text.size();
+    std::size_t nextLf = NextOf(m_text, start, '\n');
+    std::size_t nextCr = NextOf(m_text, start, '\r');
+    std::uint32_t section = Slots::kNone; // lines before the first heading: no section
+    for (std::size_t begin = start; begin < size;)
+    {
+        if (nextLf < begin)
+        {
+            nextLf = NextOf(m_text, begin, '\n');
+        }
+        if (nextCr < begin)
+        {
+            nextCr = NextOf(m_text, begin, '\r');
+        }
+        const std::size_t end = nextLf < nextCr ? nextLf : nextCr;
+        ParseLine(begin, end, section);
+        begin = end + 1;
+    }
+    m_sections.shrink_to_fit();
+    m_values.shrink_to_fit();
+}
+
+void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section)
+{
+    const char* const text = m_text.data();
+    while (begin < end && IsBlank(text[begin]))
+    {
+        ++begin;
+    }
+    while (end > begin && IsBlank(text[end - 1]))
+    {
+        --end;
+    }
+    if (begin == end)
+    {
+        return;
+    }
+    const auto trimmed = [&](std::size_t from, std::size_t to)
+    {
+        const std::string_view inner = TrimBlanks({text + from, to - from});
+        return Span{static_cast<std::uint32_t>(inner.data() - text),
+                    static_cast<std::uint32_t>(inner.size())};
+    };
+
+    if (text[begin] == '[')
+    {
+        // A heading. Its name runs to the line's last ']' when the line ends with one (ROM
+        // names carry tags such as "[!]"), else to the first ']' or the line's end.
+        std::size_t nameEnd = end;
+        if (end - begin >= 2 && text[end - 1] == ']')
+        {
+            nameEnd = end - 1;
+        }
+        else if (const void* bracket = std::memchr(text + begin + 1, ']', end - begin - 1))
+        {
+            nameEnd = static_cast<std::size_t>(static_cast<const char*>(bracket) - text);
+        }
+        const Span name = trimmed(begin + 1, nameEnd);
+        section = Slots::kNone;
+        if (name.length == 0)
+        {
+            return; // no caller asks for the empty name
+        }
+        const auto number = static_cast<std::uint32_t>(m_sections.size());
+        m_sections.push_back(Section{name, static_cast<std::uint32_t>(m_values.size()), 0});
+        const std::string_view nameText = View(name);
+        const std::uint32_t kept =
+            m_sectionSlots.Insert(SectionHash(nameText), number,
+                                  [&](std::uint32_t other)
+                                  { return SameFolded(View(m_sections[other].name), nameText); });
+        if (kept == number)
+        {
+            section = number;
+        }
+        else
+        {
+            m_sections.pop_back(); // a repeat: only the first section of a name is read
+        }
+        return;
+    }
+    if (text[begin] == ';' || section == Slots::kNone)
+    {
+        return; // a comment, or a line outside any section that can be asked for
+    }
+    const void* equals = std::memchr(text + begin, '=', end - begin);
+    if (equals == nullptr)
+    {
+        return; // neither heading nor key line
+    }
+    const auto equalsAt = static_cast<std::size_t>(static_cast<const char*>(equals) - text);
+    const Span key = trimmed(begin, equalsAt);
+    if (key.length == 0)
+    {
+        return;
+    }
+    Span value = trimmed(equalsAt + 1, end);
+    if (value.length >= 2)
+    {
+        const char first = text[value.offset];
+        if ((first == '"' || first == '\'') && text[value.offset + value.length - 1] == first)
+        {
+            value.offset += 1;
+            value.length -= 2;
+        }
+    }
+    if (value.length > kMaxProfileValueLength)
+    {
+        value.length = kMaxProfileValueLength;
+    }
+    AddValue(section, key, value);
+}
+
+std::uint32_t ProfileIndex::FindValue(const Section& section, std::uint32_t number,
+                                      std::string_view key) const
+{
+    if (section.valueCount < kScannedValues)
+    {
+        for (std::uint32_t i = section.firstValue; i < section.firstValue + section.valueCount; ++i)
+        {
+            if (m_values[i].key.length == key.size() && SameFolded(View(m_values[i].key), key))
+            {
+                return i;
+            }
+        }
+        return Slots::kNone;
+    }
+    return m_valueSlots.Find(ValueHash(number, key),
+                             [&](std::uint32_t i)
+                             {
+                                 return i >= section.firstValue &&
+                                        i < section.firstValue + section.valueCount &&
+                                        m_values[i].key.length == key.size() &&
+                                        SameFolded(View(m_values[i].key), key);
+                             });
+}
+
+void ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
+{
+    // The section's values are the last ones: its lines come together, and nothing is
+    // added to a section once the next heading has come.
+    Section& section = m_sections[number];
+    const std::string_view keyText = View(key);
+    const auto next = static_cast<std::uint32_t>(m_values.size());
+    if (section.valueCount < kScannedValues)
+    {
+        if (FindValue(section, number, keyText) != Slots::kNone)
+        {
+            return; // the first key of a name wins
+        }
+        m_values.push_back(Value{key, value});
+        if (++section.valueCount == kScannedValues)
+        {
+            // Grown past scanning: its values are found through the table from now on.
+            for (std::uint32_t i = section.firstValue; i <= next; ++i)
+            {
+                m_valueSlots.Insert(ValueHash(number, View(m_values[i].key)), i,
+                                    [](std::uint32_t) { return false; });
+            }
+        }
+        return;
+    }
+    const std::uint32_t kept = m_valueSlots.Insert(
+        ValueHash(number, keyText), next,
+        [&](std::uint32_t i)
+        { return i >= section.firstValue && SameFolded(View(m_values[i].key), keyText); });
+    if (kept != next)
+    {
+        return; // the first key of a name wins
+    }
+    m_values.push_back(Value{key, value});
+    ++section.valueCount;
+}
+
+std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const
+{
+    const std::uint32_t number =
+        m_sectionSlots.Find(SectionHash(section), [&](std::uint32_t i)
+                            { return SameFolded(View(m_sections[i].name), section); });
+    if (number == Slots::kNone)
+    {
+        return {};
+    }
+    const std::uint32_t value = FindValue(m_sections[number], number, key);
+    return value == Slots::kNone ? std::string_view() : View(m_values[value].value);
+}
+
+} // namespace vantorcl::profile
