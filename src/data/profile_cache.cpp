@@ -279,9 +279,12 @@ std::int64_t ProfileCache::RacyMarginNs(const FileStamp& stamp, std::int64_t clo
 bool ProfileCache::IsRacyAt(const FileStamp& stamp, std::int64_t readStartNs) const
 {
     // Racy unless the last change is older than the read by more than the margin; a change
-    // in the future (a clock out of step) is racy as well.
-    const std::int64_t newest = std::max(stamp.mtimeNs, stamp.ctimeNs);
-    return newest >= readStartNs - RacyMarginNs(stamp, m_access.ClockLagNs());
+    // in the future (a clock out of step) is racy as well. The change time is stamped by the
+    // system on every change and no program can set it, so where there is one it alone
+    // tells: a modification time restored from an archive or set into the future by a copy
+    // then does not make every call read the file again.
+    const std::int64_t lastChange = stamp.ctimeNs != 0 ? stamp.ctimeNs : stamp.mtimeNs;
+    return lastChange >= readStartNs - RacyMarginNs(stamp, m_access.ClockLagNs());
 }
 
 ProfileCache::Entry* ProfileCache::FindEntry(const std::filesystem::path& file)

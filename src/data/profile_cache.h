@@ -63,13 +63,13 @@ FileAccess& SystemFileAccess();
 
 // The index of each of the last few files read, keyed by path as given. A call first stats
 // the file. A stamp equal to the one the index was read with proves the index current, unless
-// the index is racy: read so soon after the file last changed (mtime or ctime not older than
-// the time of the read by more than RacyMarginNs, or in the future) that a later change
-// within the same timestamp tick could keep the stamp. For a racy index the call reads the
-// bytes again and compares them with those the index was parsed from: unchanged, the index
-// is kept and, once the change is older than the margin at this new read, no longer racy;
-// changed, they are parsed. A changed stamp reads the bytes too, and the index is kept when
-// they are unchanged (a touch, a rewrite with the same bytes). Thread-safe: one mutex.
+// the index is racy: read so soon after the file last changed (its change time, or its modification
+// time where there is none, not older than the time of the read by more than RacyMarginNs, or in
+// the future) that a later change within the same timestamp tick could keep the stamp. For a racy
+// index the call reads the bytes again and compares them with those the index was parsed from:
+// unchanged, the index is kept and, once the change is older than the margin at this new read, no
+// longer racy; changed, they are parsed. A changed stamp reads the bytes too, and the index is kept
+// when they are unchanged (a touch, a rewrite with the same bytes). Thread-safe: one mutex.
 class ProfileCache final
 {
 public:

@@ -70,8 +70,9 @@ inline constexpr std::size_t kMaxProfileValueLength = 799;
 // read that a later change within the same timestamp tick could keep its stat ("racily
 // clean", as git says) is read again on each call and compared with the bytes it was parsed
 // from, until the change is older than the timestamp grain (50 ms beyond the kernel clock's
-// tick; 2.5 s on a file system of whole-second times; a modification or change time in the
-// future stays racy until the clock passes it). Otherwise a call costs one stat, a hash
+// tick; 2.5 s on a file system of whole-second times; the change time decides where the
+// system keeps one, the modification time elsewhere, and one in the future stays racy until
+// the clock passes it). Otherwise a call costs one stat, a hash
 // lookup and the copy of the value. Thread-safe. See profile_cache.h.
 std::string ReadProfileValue(std::string_view section, std::string_view key,
                              const std::filesystem::path& file);

@@ -214,11 +214,11 @@ TEST_F(ProfileCacheTest, ClockLagWidensTheMargin)
     EXPECT_FALSE(IsRacy(cache));
 }
 
-TEST_F(ProfileCacheTest, FutureModificationTimeStaysRacy)
+TEST_F(ProfileCacheTest, FutureChangeTimeStaysRacy)
 {
-    // A clock out of step: the file says it changed an hour from now.
+    // A clock out of step (a network share): the file says it changed an hour from now.
     ProfileCache cache(m_access);
-    m_access.stamp = StampAt(kT + 3'600 * kSecond, kT - 3'600 * kSecond);
+    m_access.stamp = StampAt(kT + 3'600 * kSecond, kT + 3'600 * kSecond);
     m_access.now = kT;
     Write("[s]\nk=1\n");
     EXPECT_EQ(Read(cache), "1");
@@ -230,6 +230,22 @@ TEST_F(ProfileCacheTest, FutureModificationTimeStaysRacy)
     m_access.now = kT + 3'601 * kSecond;
     EXPECT_EQ(Read(cache), "2");
     EXPECT_FALSE(IsRacy(cache));
+}
+
+TEST_F(ProfileCacheTest, FutureModificationTimeAloneIsTrusted)
+{
+    // A copy that kept a modification time from a machine whose clock ran ahead, changed
+    // long ago by this system's clock: the stamp is trusted, the file read once.
+    ProfileCache cache(m_access);
+    m_access.stamp = StampAt(kT + 3'600 * kSecond, kT - 3'600 * kSecond);
+    m_access.now = kT;
+    Write("[s]\nk=1\n");
+    for (int i = 0; i < 1'000; ++i)
+    {
+        ASSERT_EQ(Read(cache), "1");
+    }
+    EXPECT_FALSE(IsRacy(cache));
+    EXPECT_EQ(cache.GetCounters().reads, 1u);
 }
 
 TEST_F(ProfileCacheTest, RecentChangeTimeIsRacy)
