@@ -27,12 +27,8 @@
 #include "keyword_search.h"
 #include "list_file_reader.h"
 #include "message_presenter.h"
-#include "program_files.h"
-
-#if __has_include("naive_profile_reader.h")
 #include "naive_profile_reader.h"
-#define VANTORCL_HAVE_NAIVE_READER 1
-#endif
+#include "program_files.h"
 
 namespace vantorcl::bench
 {
@@ -336,7 +332,6 @@ void Floor(benchmark::State& state, std::size_t rows)
     SetRowCounters(state, rows);
 }
 
-#ifdef VANTORCL_HAVE_NAIVE_READER
 // The load as it would be with a reader that knows nothing between calls: the info file is
 // read and parsed for every value.
 void NaiveLoad(benchmark::State& state, std::size_t rows)
@@ -370,7 +365,6 @@ void NaiveLoad(benchmark::State& state, std::size_t rows)
     }
     SetRowCounters(state, rows);
 }
-#endif
 
 void Register()
 {
@@ -380,9 +374,7 @@ void Register()
     {
         timed(benchmark::RegisterBenchmark(("floor/" + std::to_string(rows)).c_str(), Floor, rows));
     }
-#ifdef VANTORCL_HAVE_NAIVE_READER
     timed(benchmark::RegisterBenchmark("naive_load/1000", NaiveLoad, std::size_t{1'000}));
-#endif
     for (const std::size_t rows : kSizes)
     {
         timed(benchmark::RegisterBenchmark(("load/" + std::to_string(rows)).c_str(), Load, rows));
