@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the test suite, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target,
-# a real X server run and the install check. Installs missing Debian packages first.
+# Builds everything and runs every test: the format check, the test suite (which also starts
+# the program once on a real X server), the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a short run of each fuzz target and the install check.
+# Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,11 +38,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
         -DVANTORCL_BUILD_BENCH=OFF -DVANTORCL_BUILD_FUZZ=ON
     cmake --build build-fuzz -j "$jobs"
     scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
-fi
-
-if [ -x scripts/xvfb-test.sh ]; then
-    step "start-up on a real X server"
-    scripts/xvfb-test.sh build
 fi
 
 if [ -x scripts/check-install.sh ]; then
