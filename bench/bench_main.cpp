@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -332,6 +333,24 @@ void Floor(benchmark::State& state, std::size_t rows)
     SetRowCounters(state, rows);
 }
 
+// What the reader's proof of currency alone costs: one stat of the info file per lookup,
+// four per row, nothing read or looked up. Where system calls are dear this is most of a
+// load.
+void StatsOnly(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    const std::string infoFile = InfoFilePath(program.dir).string();
+    for (auto _ : state)
+    {
+        struct stat status;
+        for (std::size_t i = 0; i < rows * kInfoKeys.size(); ++i)
+        {
+            benchmark::DoNotOptimize(::stat(infoFile.c_str(), &status));
+        }
+    }
+    SetRowCounters(state, rows);
+}
+
 // The load as it would be with a reader that knows nothing between calls: the info file is
 // read and parsed for every value.
 void NaiveLoad(benchmark::State& state, std::size_t rows)
@@ -370,26 +389,34 @@ void Register()
 {
     const auto timed = [](benchmark::internal::Benchmark* b)
     { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
+    // A 100,000-row load takes about a second: give the loads a few iterations at least.
+    const auto load = [&timed](benchmark::internal::Benchmark* b) { timed(b->MinTime(3.0)); };
     for (const std::size_t rows : kSizes)
     {
         timed(benchmark::RegisterBenchmark(("floor/" + std::to_string(rows)).c_str(), Floor, rows));
     }
+    for (const std::size_t rows : kSizes)
+    {
+        timed(benchmark::RegisterBenchmark(("stats_only/" + std::to_string(rows)).c_str(),
+                                           StatsOnly, rows));
+    }
     timed(benchmark::RegisterBenchmark("naive_load/1000", NaiveLoad, std::size_t{1'000}));
     for (const std::size_t rows : kSizes)
     {
-        timed(benchmark::RegisterBenchmark(("load/" + std::to_string(rows)).c_str(), Load, rows));
+        load(benchmark::RegisterBenchmark(("load/" + std::to_string(rows)).c_str(), Load, rows));
     }
     for (const std::size_t rows : kSizes)
     {
         benchmark::RegisterBenchmark(("load_first_in_process/" + std::to_string(rows)).c_str(),
                                      LoadFirstInProcess, rows)
             ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0)
             ->UseManualTime();
     }
     for (const std::size_t rows : kSizes)
     {
-        timed(benchmark::RegisterBenchmark(("load_after_rewrite/" + std::to_string(rows)).c_str(),
-                                           LoadAfterRewrite, rows));
+        load(benchmark::RegisterBenchmark(("load_after_rewrite/" + std::to_string(rows)).c_str(),
+                                          LoadAfterRewrite, rows));
     }
     for (const std::size_t rows : kSizes)
     {
