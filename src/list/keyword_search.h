@@ -13,8 +13,8 @@ namespace vantorcl
 // `keyword` (not empty), with a and A, b and B ... z and Z taken as equal. The rows are
 // those the full load builds for the same lines. A list file that cannot be read shows
 // kListFileErrorMessage once; rows added until then stay.
-void SearchRoms(ListModel& list, const std::filesystem::path& programDir,
-                std::string_view keyword, MessagePresenter& messages);
+void SearchRoms(ListModel& list, const std::filesystem::path& programDir, std::string_view keyword,
+                MessagePresenter& messages);
 
 // The OK command: an empty search text (exactly empty: blanks are a keyword) is refused
 // with kEmptyKeywordMessage and the list keeps its rows; any other text is searched for as

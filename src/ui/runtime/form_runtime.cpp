@@ -8,8 +8,7 @@ namespace vantorcl
 
 FormRuntime::FormRuntime(std::filesystem::path programDir, MessagePresenter& messages,
                          EndProgramFn endProgram)
-    : m_programDir(std::move(programDir)), m_messages(messages),
-      m_endProgram(std::move(endProgram))
+    : m_programDir(std::move(programDir)), m_messages(messages), m_endProgram(std::move(endProgram))
 {
 }
 

@@ -11,8 +11,8 @@ namespace vantorcl
 
 void QtMessagePresenter::ShowMessage(std::string_view text)
 {
-    QMessageBox box(QMessageBox::NoIcon, DisplayText(kAppTitle), DisplayText(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, DisplayText(kAppTitle), DisplayText(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
