@@ -5,8 +5,22 @@
 namespace vantorcl
 {
 
-ListFileReader::ListFileReader(const std::filesystem::path& file)
-    : m_file(std::fopen(file.c_str(), "rb"))
+namespace
+{
+
+// Opens `file` read-only in binary mode, whatever characters its path holds.
+std::FILE* OpenForReading(const std::filesystem::path& file)
+{
+#ifdef _WIN32
+    return ::_wfopen(file.c_str(), L"rb");
+#else
+    return std::fopen(file.c_str(), "rb");
+#endif
+}
+
+} // namespace
+
+ListFileReader::ListFileReader(const std::filesystem::path& file) : m_file(OpenForReading(file))
 {
     m_failed = m_file == nullptr;
     m_atEnd = m_failed;
