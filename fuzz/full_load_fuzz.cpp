@@ -1,7 +1,8 @@
 // The full load over a random list file and info file: one row per non-empty line, in
 // order, no message, and every value what the naive reader finds for the line's section.
-// The input is the list file, then kInfoSeparator, then the info file; without the
-// separator there is no info file at all.
+// The input's first byte says where in the list the reader's first block ends, if in it
+// at all (see ListFileBytes); then come the list file, kInfoSeparator and the info file. Without
+// the separator there is no info file at all.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "fuzz_files.h"
 #include "in_memory_list.h"
 #include "info_section.h"
+#include "list_file_reader.h"
 #include "naive_profile_reader.h"
 #include "program_files.h"
 #include "recording_messages.h"
@@ -21,6 +23,23 @@ namespace
 {
 
 constexpr std::string_view kInfoSeparator{"\0--info--\0", 10};
+
+// The list file is read in blocks far larger than any input, so without help no line would
+// ever span two of them. When the input's first byte has its high bit set, empty lines in
+// front of the fuzzed list push the list's first (byte & 0x7F) bytes into the first block
+// and the rest into the second, so a CR LF, a long line or a NUL can fall on the boundary.
+// Empty lines add no rows and join no other line. The filler costs time, so only inputs
+// that ask for it pay it.
+std::string ListFileBytes(std::uint8_t layout, std::string_view list)
+{
+    std::string bytes;
+    if ((layout & 0x80) != 0)
+    {
+        bytes.assign(vantorcl::ListFileReader::kBlockSize - (layout & 0x7F), '\n');
+    }
+    bytes.append(list);
+    return bytes;
+}
 
 // The list file's non-empty lines, split here independently of the reader under test:
 // CR LF, CR and LF each end a line; the last line needs no end.
@@ -64,13 +83,18 @@ std::vector<std::string_view> NonEmptyLines(std::string_view bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace vantorcl;
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (size == 0)
+    {
+        return 0;
+    }
+    const std::uint8_t layout = data[0];
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t split = input.find(kInfoSeparator);
     const std::string_view listBytes = input.substr(0, split);
 
     static const std::filesystem::path& dir = fuzzing::ScratchDirectory();
     static const std::filesystem::path infoFile = InfoFilePath(dir);
-    fuzzing::WriteAll(ListFilePath(dir), listBytes);
+    fuzzing::WriteAll(ListFilePath(dir), ListFileBytes(layout, listBytes));
     if (split == std::string_view::npos)
     {
         std::remove(infoFile.c_str());

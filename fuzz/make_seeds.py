@@ -2,8 +2,11 @@
 """Writes the seed corpora under fuzz/corpus/. Run again after changing a seed here.
 
 profile_reader_fuzz inputs: section, LF, key, LF, then the file's bytes.
-full_load_fuzz inputs: the list file, INFO_SEPARATOR, then the info file (no separator: no
-info file at all).
+full_load_fuzz inputs: one layout byte, then the list file, INFO_SEPARATOR, then the info file
+(no separator: no info file at all). A layout byte of 0x80 + n puts the end of the list
+reader's first block after the list's first n bytes; below 0x80 the list is the whole file.
+Every other seed here ends that block just before the list's first LF, so its first line end
+is split across two blocks.
 """
 import pathlib
 import shutil
@@ -66,6 +69,12 @@ LOAD_SEEDS = {
 }
 
 
+def with_layout(number, data):
+    lf = data.split(INFO_SEPARATOR)[0].find(b"\n")
+    split = number % 2 == 0 and 0 <= lf < 0x80
+    return bytes([0x80 + lf if split else 0]) + data
+
+
 def write(target, seeds):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -76,4 +85,6 @@ def write(target, seeds):
 
 if __name__ == "__main__":
     write("profile_reader_fuzz", PROFILE_SEEDS)
-    write("full_load_fuzz", LOAD_SEEDS)
+    write("full_load_fuzz", {
+        name: with_layout(number, data) for number, (name, data) in enumerate(LOAD_SEEDS.items())
+    })
