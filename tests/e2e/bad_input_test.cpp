@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "display_text.h"
 #include "form2.h"
 #include "form_runtime.h"
 #include "message_presenter.h"
@@ -318,6 +319,13 @@ TEST_P(BadInputTest, StartsAndShowsEveryRowItCanBuild)
     if (!c.firstShown.empty())
     {
         EXPECT_EQ(model.index(0, 0).data().toString().toStdString(), c.firstShown);
+    }
+    // However long a name, the list lays out only what fits a screen many times over, so
+    // painting stays quick; the row itself keeps every byte.
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        EXPECT_LE(model.index(row, 0).data().toString().size(),
+                  static_cast<qsizetype>(kMaxDisplayedBytes + 1));
     }
 
     // Drawing the window turns every visible cell's bytes into text on screen.

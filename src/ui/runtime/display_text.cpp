@@ -54,9 +54,23 @@ bool IsAscii(std::string_view bytes)
     return true;
 }
 
-} // namespace
+// The first kMaxDisplayedBytes of `bytes`, stepping back over a UTF-8 character that the
+// cut would split, so that a valid UTF-8 name stays valid.
+std::string_view DisplayedPart(std::string_view bytes)
+{
+    if (bytes.size() <= kMaxDisplayedBytes)
+    {
+        return bytes;
+    }
+    std::size_t cut = kMaxDisplayedBytes;
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80; ++back)
+    {
+        --cut;
+    }
+    return bytes.substr(0, cut);
+}
 
-QString DisplayText(std::string_view bytes)
+QString Decode(std::string_view bytes)
 {
     if (IsAscii(bytes))
     {
@@ -73,6 +87,19 @@ QString DisplayText(std::string_view bytes)
     for (const char c : bytes)
     {
         text.append(QChar(FromWindows1252(static_cast<unsigned char>(c))));
+    }
+    return text;
+}
+
+} // namespace
+
+QString DisplayText(std::string_view bytes)
+{
+    const std::string_view shown = DisplayedPart(bytes);
+    QString text = Decode(shown);
+    if (shown.size() < bytes.size())
+    {
+        text.append(QChar(0x2026));
     }
     return text;
 }

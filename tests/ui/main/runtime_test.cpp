@@ -90,6 +90,29 @@ TEST(DisplayText, ShowsUtf8AsUtf8AndAnythingElseAsWindows1252)
     }
 }
 
+TEST(DisplayText, CutsAVeryLongTextWithoutSplittingACharacter)
+{
+    const QString ellipsis(QChar(0x2026));
+    const std::string fits(kMaxDisplayedBytes, 'a');
+    EXPECT_EQ(DisplayText(fits), QString(fits.c_str()));
+
+    // A megabyte name shows its first part and an ellipsis.
+    const std::string huge(1 << 20, 'b');
+    EXPECT_EQ(DisplayText(huge), QString(std::string(kMaxDisplayedBytes, 'b').c_str()) + ellipsis);
+
+    // A two-byte letter across the cut goes whole, and the rest is still read as UTF-8.
+    std::string utf8(kMaxDisplayedBytes - 1, 'c');
+    utf8 += "Ã© tail";
+    EXPECT_EQ(DisplayText(utf8),
+              QString(std::string(kMaxDisplayedBytes - 1, 'c').c_str()) + ellipsis);
+
+    // Windows-1252 bytes are cut at the limit itself.
+    std::string cp1252(kMaxDisplayedBytes + 10, '\xE9');
+    const QString shown = DisplayText(cp1252);
+    EXPECT_EQ(shown.size(), static_cast<qsizetype>(kMaxDisplayedBytes + 1));
+    EXPECT_EQ(shown.front(), QChar(0x00E9));
+}
+
 TEST(DataBytes, GivesWindows1252WhereEveryCharacterHasAPlaceInIt)
 {
     struct Case
