@@ -45,4 +45,15 @@ if [ -x scripts/check-install.sh ]; then
     scripts/check-install.sh build
 fi
 
+step "Debian package"
+rm -f build/vantorcl_*.deb
+(cd build && cpack -G DEB >/dev/null)
+deb=$(ls build/vantorcl_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/vantorcl ./usr/lib/vantorcl/vantorcl ./usr/lib/vantorcl/romdb.dat \
+         ./usr/lib/vantorcl/rominfo.dat ./usr/lib/vantorcl/vantorcl.ini; do
+    grep -q -- " $f" <<<"$contents" || { echo "$deb lacks $f" >&2; exit 1; }
+done
+echo "package: $deb ($(dpkg-deb -f "$deb" Depends))"
+
 step "all tests passed"
