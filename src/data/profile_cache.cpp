@@ -399,7 +399,12 @@ std::string ProfileCache::Read(std::string_view section, std::string_view key,
         }
     }
     entry->lastUse = ++m_useClock;
-    return std::string(entry->index->Find(section, key));
+    if (section != entry->lastSection)
+    {
+        entry->lastSectionNumber = entry->index->FindSection(section);
+        entry->lastSection.assign(section);
+    }
+    return std::string(entry->index->FindInSection(entry->lastSectionNumber, key));
 }
 
 ProfileCache::Counters ProfileCache::GetCounters() const

@@ -117,6 +117,10 @@ private:
         bool utf16 = false;
         bool racy = false;
         std::uint64_t lastUse = 0;
+        // The section the last call asked for, as given, and its number in the index: a row
+        // reads four keys of one section in a row.
+        std::string lastSection;
+        std::uint32_t lastSectionNumber = ProfileIndex::kNoSection;
     };
 
     Entry* FindEntry(const std::filesystem::path& file);

@@ -473,17 +473,25 @@ void ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
     ++section.valueCount;
 }
 
-std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const
+std::uint32_t ProfileIndex::FindSection(std::string_view section) const
 {
-    const std::uint32_t number =
-        m_sectionSlots.Find(SectionHash(section), [&](std::uint32_t i)
-                            { return SameFolded(View(m_sections[i].name), section); });
-    if (number == Slots::kNone)
+    return m_sectionSlots.Find(SectionHash(section), [&](std::uint32_t i)
+                               { return SameFolded(View(m_sections[i].name), section); });
+}
+
+std::string_view ProfileIndex::FindInSection(std::uint32_t number, std::string_view key) const
+{
+    if (number >= m_sections.size())
     {
         return {};
     }
     const std::uint32_t value = FindValue(m_sections[number], number, key);
     return value == Slots::kNone ? std::string_view() : View(m_values[value].value);
+}
+
+std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const
+{
+    return FindInSection(FindSection(section), key);
 }
 
 } // namespace vantorcl::profile

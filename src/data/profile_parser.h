@@ -59,6 +59,13 @@ public:
     // text. Both are compared as they are (the caller trims them).
     std::string_view Find(std::string_view section, std::string_view key) const;
 
+    // The same lookup in two steps, so that a caller reading several keys of one section
+    // finds the section once: the section's number (kNoSection when there is none), then
+    // the value of `key` in the section of that number.
+    static constexpr std::uint32_t kNoSection = 0xFFFF'FFFFu;
+    std::uint32_t FindSection(std::string_view section) const;
+    std::string_view FindInSection(std::uint32_t number, std::string_view key) const;
+
     // The text the index was parsed from, start included.
     const std::string& Text() const { return m_text; }
 
