@@ -31,8 +31,8 @@ constexpr std::array<std::string_view, 12> kSecondWords = {"Race",      "Kart", 
 constexpr std::array<std::string_view, 9> kTags = {
     "(U) [!]", "(E)", "(J)", "(U)", "(E) [b1]", "(J) [!]", "(U) (V1.1)", "(E) (M3)", "(U) [t1]"};
 constexpr std::array<std::string_view, 8> kMicroCodes = {
-    "F3DEX 1.23", "F3DEX2 2.05", "F3DLX 1.21",  "F3DEXBG 2.08",
-    "S2DEX 1.05", "RSP SW 2.0X", "F3DZEX 2.06", "Unknown"};
+    "PLYEX 1.23", "PLYEX2 2.05", "PLYLX 1.21",  "PLYEXBG 2.08",
+    "VSPEX 1.05", "RSP SW 2.0X", "PLYZEX 2.06", "Unknown"};
 constexpr std::array<std::string_view, 16> kCommentWords = {
     "works",   "fine", "slow", "intro",  "menus", "audio", "crackles", "textures",
     "flicker", "in",   "the",  "second", "level", "hangs", "after",    "boss"};

@@ -21,7 +21,7 @@ def utf16le(text):
 
 PROFILE_SEEDS = {
     "heading-with-tags": b"BigRace64(U)[!]\nMICROCODE\n"
-    b"[BigRace64(U)[!]]\r\nMICROCODE=F3DEX 1.23\r\npl=3\r\nRS=80%\r\n",
+    b"[BigRace64(U)[!]]\r\nMICROCODE=PLYEX 1.23\r\npl=3\r\nRS=80%\r\n",
     "utf8-bom": b"Game\npl\n\xef\xbb\xbf[Game]\r\npl=5\r\n",
     "utf16le": b"Game\nCOMMENT\n" + utf16le("[Game]\r\nCOMMENT=caf\u00e9 \u20ac ok\r\n"),
     "quotes": b"q\nk\n[q]\nk=\" spaced \"\nk2='x\"\nk3='\nk4=\"\"\n",
@@ -32,7 +32,7 @@ PROFILE_SEEDS = {
     "repeated-sections": b"dup\nk\n[dup]\nj=1\n[dup]\nk=2\n[DUP]\nk=3\n",
     "long-value": b"L\nk\n[L]\nk=" + b"x" * 900 + b"\n",
     "lines-without-equals": b"s\nk\nk=before any heading\n[s]\nk\n=v\nk==x\n",
-    "letter-case": b"bigrace\nmicrocode\n[BIGRACE]\nMicroCode=F3DEX\n",
+    "letter-case": b"bigrace\nmicrocode\n[BIGRACE]\nMicroCode=PLYEX\n",
     "eight-bit": b"\xe9t\xe9\nk\n[\xc9T\xc9]\nk=upper\n[\xe9t\xe9]\nk=\xff\xfe\x80\n",
     "empty-file": b"s\nk\n",
     "vertical-tab": b"s\nk\n\x0b[s]\x0b\n\x0bk\x0b=\x0b'v'\x0b\n",
@@ -41,8 +41,8 @@ PROFILE_SEEDS = {
 
 LIST_CRLF = b"Big Race 64 (U) [!]\r\nsuper_kart_3 (E)\r\nHYPER GOLF 12 (J)\r\n"
 INFO_CRLF = (
-    b"[superkart3(E)]\r\nMICROCODE=F3DEX2 2.05\r\npl=4\r\nRS=95%\r\nCOMMENT=fine\r\n\r\n"
-    b"[BigRace64(U)[!]]\r\nMICROCODE=F3DEX 1.23\r\npl=3\r\nRS=80%\r\nCOMMENT=intro slow\r\n"
+    b"[superkart3(E)]\r\nMICROCODE=PLYEX2 2.05\r\npl=4\r\nRS=95%\r\nCOMMENT=fine\r\n\r\n"
+    b"[BigRace64(U)[!]]\r\nMICROCODE=PLYEX 1.23\r\npl=3\r\nRS=80%\r\nCOMMENT=intro slow\r\n"
 )
 
 LOAD_SEEDS = {

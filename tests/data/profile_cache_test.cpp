@@ -391,7 +391,7 @@ TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
     for (int row = 0; row < kRows; ++row)
     {
         const std::string n = std::to_string(row);
-        info += "[Game" + n + "(U)[!]]\r\nMICROCODE=F3DEX 1." + n +
+        info += "[Game" + n + "(U)[!]]\r\nMICROCODE=PLYEX 1." + n +
                 "\r\npl=3\r\nRS=85%\r\nCOMMENT=\"Runs well; minor glitches in the menus " + n +
                 "\"\r\n";
     }

@@ -142,7 +142,7 @@ const std::vector<std::string>& TrickyFiles()
         "[s]\nk=v",
         "[s]\r\n k = v \r\n[s]\r\nk=w\r\nj=x\r\n",
         "k=before\n[s]\nk=after\n",
-        "[BigRace64(U)[!]]\nMICROCODE=F3DEX\npl=3\n[BigRace64(U)[!]] junk\npl=4\n",
+        "[BigRace64(U)[!]]\nMICROCODE=PLYEX\npl=3\n[BigRace64(U)[!]] junk\npl=4\n",
         "[a]b]c\nk=1\n[a]b]\nk=2\n[a]b\nk=3\n[\nk=4\n[]\nk=5\n[ ]\nk=6\n",
         "[s]\n;k=1\n k ; x = 2\n#k=3\nk\n=4\nk=\"5\"\n",
         "[s]\nq1=\"a\"\nq2='b'\nq3=\"c'\nq4=\"\nq5=''\nq6=\" d \"\nq7=\"e\nq8=f\"\n",

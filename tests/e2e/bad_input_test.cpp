@@ -103,11 +103,11 @@ struct Row
 // Good files, for the rows that spoil only one of the three.
 constexpr std::string_view kList =
     "Big Race 64 (U)\r\n\r\nAqua Glider (E)\r\nquiet_town (J) [!]\r\n";
-constexpr std::string_view kInfo = "[BigRace64(U)]\r\nMICROCODE=F3D\r\npl=5\r\nRS=100%\r\n"
-                                   "COMMENT=Fine\r\n[AquaGlider(E)]\r\nMICROCODE=F3DEX\r\npl=3\r\n";
+constexpr std::string_view kInfo = "[BigRace64(U)]\r\nMICROCODE=PLY\r\npl=5\r\nRS=100%\r\n"
+                                   "COMMENT=Fine\r\n[AquaGlider(E)]\r\nMICROCODE=PLYEX\r\npl=3\r\n";
 constexpr std::string_view kSettings = "[SETTINGS]\r\nclversion=3.2\r\nfirstime=0\r\n";
-const std::vector<Row> kRows = {{"Big Race 64 (U)", "F3D", "5", "100%", "Fine"},
-                                {"Aqua Glider (E)", "F3DEX", "3", "", ""},
+const std::vector<Row> kRows = {{"Big Race 64 (U)", "PLY", "5", "100%", "Fine"},
+                                {"Aqua Glider (E)", "PLYEX", "3", "", ""},
                                 {"quiet_town (J) [!]"}};
 
 // Every byte value in order: NUL, CR, LF, '[', ']', '=' and ';' among them.
@@ -158,7 +158,7 @@ const std::vector<Case>& Cases()
          .rows = {{"Nul\0Game (U)"sv, "Z\0Z"sv, "2"},
                   {"\0"sv},
                   {"\0\0\0"sv},
-                  {"Aqua Glider (E)", "F3DEX", "3"}}},
+                  {"Aqua Glider (E)", "PLYEX", "3"}}},
         {.name = "list_invalid_UTF8",
          .list =
              "Caf\xE9 Racer (E)\r\n\xC3\r\n\xFF\xFE\xFD\r\n\xED\xA0\x80 (J)\r\nAqua Glider (E)\r\n",
@@ -167,7 +167,7 @@ const std::vector<Case>& Cases()
                   {"\xC3"},
                   {"\xFF\xFE\xFD"},
                   {"\xED\xA0\x80 (J)"},
-                  {"Aqua Glider (E)", "F3DEX", "3"}},
+                  {"Aqua Glider (E)", "PLYEX", "3"}},
          .firstShown = "Caf\xC3\xA9 Racer (E)"},
         {.name = "list_one_line_of_50MB",
          .list = Text({}, "Big_Race  ", 5'000'000),
@@ -181,16 +181,16 @@ const std::vector<Case>& Cases()
         {.name = "info_binary_then_one_section",
          .info = Text("\x7F"
                       "ELF\x02\x01\x01\0\0\0"sv,
-                      AllBytes(), 256, "\r\n[AquaGlider(E)]\r\nMICROCODE=F3DEX\r\npl=3\r\n"),
-         .rows = {{"Big Race 64 (U)"}, {"Aqua Glider (E)", "F3DEX", "3"}, {"quiet_town (J) [!]"}}},
+                      AllBytes(), 256, "\r\n[AquaGlider(E)]\r\nMICROCODE=PLYEX\r\npl=3\r\n"),
+         .rows = {{"Big Race 64 (U)"}, {"Aqua Glider (E)", "PLYEX", "3"}, {"quiet_town (J) [!]"}}},
         {.name = "info_headings_without_bracket",
-         .info = "[\r\n[[\r\nMICROCODE=none\r\n[BigRace64(U)\r\nMICROCODE=F3D\r\npl=5\r\n"
+         .info = "[\r\n[[\r\nMICROCODE=none\r\n[BigRace64(U)\r\nMICROCODE=PLY\r\npl=5\r\n"
                  "[AquaGlider(E) junk\r\npl=3\r\n[quiet town",
-         .rows = {{"Big Race 64 (U)", "F3D", "5"}, {"Aqua Glider (E)"}, {"quiet_town (J) [!]"}}},
+         .rows = {{"Big Race 64 (U)", "PLY", "5"}, {"Aqua Glider (E)"}, {"quiet_town (J) [!]"}}},
         {.name = "info_10000_repeated_sections",
-         .info = Text("[BigRace64(U)]\r\nMICROCODE=F3D\r\npl=5\r\nRS=100%\r\nCOMMENT=Fine\r\n",
+         .info = Text("[BigRace64(U)]\r\nMICROCODE=PLY\r\npl=5\r\nRS=100%\r\nCOMMENT=Fine\r\n",
                       "[BigRace64(U)]\r\nMICROCODE=Again\r\npl=0\r\nRS=1%\r\nCOMMENT=Again\r\n",
-                      9'999, "[AquaGlider(E)]\r\nMICROCODE=F3DEX\r\npl=3\r\n")},
+                      9'999, "[AquaGlider(E)]\r\nMICROCODE=PLYEX\r\npl=3\r\n")},
         {.name = "settings_missing", .settings = kMissing, .version = ""},
         {.name = "settings_firstime_garbage",
          .settings = "[SETTINGS]\r\nclversion=3.2\r\nfirstime=\xFF\x01garbage=[x];\r\n"},

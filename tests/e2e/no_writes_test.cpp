@@ -352,7 +352,7 @@ protected:
             const std::string number = std::to_string(10000 + i);
             list += (i % 2 == 0 ? "Big Race " : "Aqua_Glider ") + number + " (U)\r\n";
             info += "[" + std::string(i % 2 == 0 ? "BigRace" : "AquaGlider") + number +
-                    "(U)]\r\nMICROCODE=F3DEX\r\npl=" + std::to_string(i % 6) +
+                    "(U)]\r\nMICROCODE=PLYEX\r\npl=" + std::to_string(i % 6) +
                     "\r\nRS=90%\r\nCOMMENT=Runs\r\n";
         }
         dir.Write("romdb.dat", list);

@@ -82,10 +82,10 @@ protected:
     void SetUp() override
     {
         // Name order (the order added) decides ties.
-        AddEntry(m_list, Entry("r1", "F3D", "10", "9", "b"));
-        AddEntry(m_list, Entry("R2", "f3d", "9", "100", "A"));
-        AddEntry(m_list, Entry("r3", "S2DEX", "2", "9", "a"));
-        AddEntry(m_list, Entry("r0", "F3D", "", "10", "c"));
+        AddEntry(m_list, Entry("r1", "PLY", "10", "9", "b"));
+        AddEntry(m_list, Entry("R2", "ply", "9", "100", "A"));
+        AddEntry(m_list, Entry("r3", "VSPEX", "2", "9", "a"));
+        AddEntry(m_list, Entry("r0", "PLY", "", "10", "c"));
     }
 
     NameList Click(int column)
@@ -109,7 +109,7 @@ TEST_F(ColumnSortRowsTest, SortsTheRowsByTheClickedColumnAsText)
 
 TEST_F(ColumnSortRowsTest, EqualTextsKeepTheOrderAddedInBothDirections)
 {
-    // Column 2: F3D, f3d and F3D are equal without regard to case.
+    // Column 2: PLY, ply and PLY are equal without regard to case.
     EXPECT_EQ(Click(2), (NameList{"r3", "r1", "R2", "r0"}));
     EXPECT_EQ(Click(2), (NameList{"r1", "R2", "r0", "r3"}));
 }

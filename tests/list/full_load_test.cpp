@@ -38,17 +38,17 @@ protected:
 TEST_F(FullLoadTest, AddsEveryNonEmptyLineWithItsInfoValues)
 {
     WriteInfo(InfoFileText({
-        {"BigRace64", "F3D", "5", "100%", "Perfect"},
-        {"Space", "S2DEX", "3", "80%", "Slow menus"},
+        {"BigRace64", "PLY", "5", "100%", "Perfect"},
+        {"Space", "VSPEX", "3", "80%", "Slow menus"},
     }));
     WriteList("Big Race 64\r\n\r\nBigRace_64\r\nUnknown Rom\r\n  \r\nBig Race 64\r\n\r\n");
     Load(m_list);
     EXPECT_EQ(Rows(m_list), (std::vector<RomEntry>{
-                                Entry("Big Race 64", "F3D", "5", "100%", "Perfect"),
-                                Entry("BigRace_64", "F3D", "5", "100%", "Perfect"),
+                                Entry("Big Race 64", "PLY", "5", "100%", "Perfect"),
+                                Entry("BigRace_64", "PLY", "5", "100%", "Perfect"),
                                 Entry("Unknown Rom"),
                                 Entry("  "),
-                                Entry("Big Race 64", "F3D", "5", "100%", "Perfect"),
+                                Entry("Big Race 64", "PLY", "5", "100%", "Perfect"),
                             }));
     EXPECT_TRUE(m_messages.shown.empty());
 }
@@ -57,14 +57,14 @@ TEST_F(FullLoadTest, NamesKeepTheirBytesAndFindTheirSections)
 {
     using namespace std::string_literals;
     WriteInfo(InfoFileText({
-        {"Tab\tName", "F3DEX", "4", "90%", "tab kept"},
-        {"Caf\xE9", "F3DLX", "2", "50%", "8-bit"},
+        {"Tab\tName", "PLYEX", "4", "90%", "tab kept"},
+        {"Caf\xE9", "PLYLX", "2", "50%", "8-bit"},
     }));
     WriteList("Tab\tName\n_Caf\xE9_\r __ \n\0x\r\n"s);
     Load(m_list);
     EXPECT_EQ(Rows(m_list), (std::vector<RomEntry>{
-                                Entry("Tab\tName", "F3DEX", "4", "90%", "tab kept"),
-                                Entry("_Caf\xE9_", "F3DLX", "2", "50%", "8-bit"),
+                                Entry("Tab\tName", "PLYEX", "4", "90%", "tab kept"),
+                                Entry("_Caf\xE9_", "PLYLX", "2", "50%", "8-bit"),
                                 // Its section name is empty: no values.
                                 Entry(" __ "),
                                 Entry("\0x"s),
@@ -173,9 +173,9 @@ TEST_F(FullLoadTest, AListThatRefusesStopsTheLoadWithOneMessage)
 TEST_F(FullLoadTest, RowsLoadedIntoASortedListStandInSortOrder)
 {
     WriteInfo(InfoFileText({
-        {"Alpha", "F3D", "5", "", ""},
-        {"beta", "s2dex", "1", "", ""},
-        {"Gamma", "F3D", "3", "", ""},
+        {"Alpha", "PLY", "5", "", ""},
+        {"beta", "vspex", "1", "", ""},
+        {"Gamma", "PLY", "3", "", ""},
         {"delta", "aaa", "4", "", ""},
     }));
     WriteList("Gamma\r\nAlpha\r\ndelta\r\nbeta\r\n");

@@ -82,14 +82,14 @@ TEST_F(KeywordSearchTest, FindsLinesContainingTheKeywordWithAsciiCaseFolded)
 TEST_F(KeywordSearchTest, BuildsTheSameRowsAsTheFullLoad)
 {
     m_dir.Write("rominfo.dat", InfoFileText({
-                                   {"BigRace64", "F3D", "5", "100%", "Fine"},
-                                   {"Mud", "S2DEX", "0", "", "Black screen"},
+                                   {"BigRace64", "PLY", "5", "100%", "Fine"},
+                                   {"Mud", "VSPEX", "0", "", "Black screen"},
                                }));
     WriteList("Big Race 64\r\nMud\r\nBig_Race64\r\n");
     Search("race");
     EXPECT_EQ(Rows(m_list), (std::vector<RomEntry>{
-                                Entry("Big Race 64", "F3D", "5", "100%", "Fine"),
-                                Entry("Big_Race64", "F3D", "5", "100%", "Fine"),
+                                Entry("Big Race 64", "PLY", "5", "100%", "Fine"),
+                                Entry("Big_Race64", "PLY", "5", "100%", "Fine"),
                             }));
 
     InMemoryList loaded;

@@ -92,7 +92,7 @@ TEST_F(SortedRowsTest, ComparesBytesWithAsciiLettersFolded)
 TEST_F(SortedRowsTest, TiesKeepTheOrderAddedInBothDirections)
 {
     // Sorting by sub-item 1; the names tell the order added.
-    Add({"1", "2", "3", "4", "5", "6"}, {"F3D", "s2d", "f3d", "ABC", "F3D", "abc"});
+    Add({"1", "2", "3", "4", "5", "6"}, {"PLY", "s2d", "ply", "ABC", "PLY", "abc"});
     m_rows.SetSortKey(1);
     m_rows.SetSorted(true);
     m_rows.SetSortOrder(0);

@@ -29,7 +29,7 @@ TEST_F(CommandsTest, OpensWithTheListFilledInFileOrder)
     Open();
     EXPECT_EQ(ShownNames(), kFileOrder);
     const QAbstractItemModel* model = ListView().model();
-    EXPECT_EQ(model->index(3, 1).data().toString(), "F3DLX");
+    EXPECT_EQ(model->index(3, 1).data().toString(), "PLYLX");
     EXPECT_EQ(model->index(3, 4).data().toString(), ""); // no COMMENT in its section
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -27,13 +27,13 @@ inline constexpr std::string_view kFourRoms = "Delta Run (U)\r\n"
                                               "alpha quest (E)\r\n"
                                               "Charlie_Cup (J)\r\n"
                                               "Bravo Bay (U)\r\n";
-inline constexpr std::string_view kFourRomsInfo = "[DeltaRun(U)]\r\nMICROCODE=F3DEX\r\npl=3\r\n"
+inline constexpr std::string_view kFourRomsInfo = "[DeltaRun(U)]\r\nMICROCODE=PLYEX\r\npl=3\r\n"
                                                   "RS=70%\r\nCOMMENT=zeta\r\n"
-                                                  "[alphaquest(E)]\r\nMICROCODE=S2DEX\r\npl=5\r\n"
+                                                  "[alphaquest(E)]\r\nMICROCODE=VSPEX\r\npl=5\r\n"
                                                   "RS=100%\r\nCOMMENT=alpha\r\n"
                                                   "[CharlieCup(J)]\r\nMICROCODE=Custom\r\npl=1\r\n"
                                                   "RS=20%\r\nCOMMENT=mid\r\n"
-                                                  "[BravoBay(U)]\r\nMICROCODE=F3DLX\r\npl=4\r\n"
+                                                  "[BravoBay(U)]\r\nMICROCODE=PLYLX\r\npl=4\r\n"
                                                   "RS=90%\r\n";
 
 // A program directory made by the test, a runtime that records messages and the end of the

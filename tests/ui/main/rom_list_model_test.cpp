@@ -87,7 +87,7 @@ TEST_F(RomListModelTest, AWholeLoadInABatchIsOneReset)
         model.ClearItems();
         for (int i = 0; i < 1000; ++i)
         {
-            AddRom("Rom " + std::to_string(i), "F3DEX");
+            AddRom("Rom " + std::to_string(i), "PLYEX");
         }
         EXPECT_EQ(spy.aboutToReset.count(), 1);
         EXPECT_EQ(spy.reset.count(), 0);
@@ -145,8 +145,8 @@ TEST_F(RomListModelTest, OutsideABatchEveryChangeIsAnnouncedExactly)
 
 TEST_F(RomListModelTest, AReSortIsOneLayoutChangeAndSelectionsFollowTheirRows)
 {
-    AddRom("Charlie", "F3DEX");
-    AddRom("alpha", "S2DEX");
+    AddRom("Charlie", "PLYEX");
+    AddRom("alpha", "VSPEX");
     AddRom("Bravo", "Custom");
     const QPersistentModelIndex charlie = model.index(0, 1);
 
@@ -171,7 +171,7 @@ TEST_F(RomListModelTest, AReSortIsOneLayoutChangeAndSelectionsFollowTheirRows)
     EXPECT_EQ(Shown(0), "alpha");
     EXPECT_EQ(charlie.row(), 2);
     EXPECT_EQ(charlie.column(), 1);
-    EXPECT_EQ(charlie.data().toString(), "F3DEX");
+    EXPECT_EQ(charlie.data().toString(), "PLYEX");
 }
 
 TEST_F(RomListModelTest, SortStateChangesThatMoveNoRowAnnounceNothing)
