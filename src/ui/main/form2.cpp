@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTreeView>
 
+#include "busy_cursor.h"
 #include "column_sort.h"
 #include "display_text.h"
 #include "form2_design.h"
@@ -400,6 +401,7 @@ void Form2::CentreOnScreen()
 
 void Form2::ShowAll()
 {
+    const BusyCursor busy;
     ListUpdateBatch batch(*m_model);
     m_model->ClearItems();
     LoadAllRoms(*m_model, m_runtime.ProgramDirectory(), m_runtime.Messages());
@@ -407,6 +409,7 @@ void Form2::ShowAll()
 
 void Form2::SearchForText()
 {
+    const BusyCursor busy;
     ListUpdateBatch batch(*m_model);
     RunSearchCommand(*m_model, m_runtime.ProgramDirectory(), DataBytes(m_searchText->text()),
                      m_runtime.Messages());
@@ -415,6 +418,7 @@ void Form2::SearchForText()
 void Form2::ColumnClicked(int section)
 {
     {
+        const BusyCursor busy;
         ListReorderBatch batch(*m_model);
         SortByColumn(*m_model, section + 1);
     }

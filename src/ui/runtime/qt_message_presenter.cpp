@@ -1,6 +1,7 @@
 #include "qt_message_presenter.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 
 #include "app_identity.h"
@@ -11,9 +12,19 @@ namespace vantorcl
 
 void QtMessagePresenter::ShowMessage(std::string_view text)
 {
+    // A box raised in the middle of a load gets the ordinary pointer back while it waits.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+    {
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
     QMessageBox box(QMessageBox::NoIcon, DisplayText(kAppTitle), DisplayText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+    if (busy)
+    {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 } // namespace vantorcl

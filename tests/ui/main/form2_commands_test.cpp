@@ -2,6 +2,8 @@
 // Show All, OK, Enter in the search box, header clicks, the Help items, Exit and closing.
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +107,33 @@ TEST_F(CommandsTest, AMessageShownInTheMiddleOfShowAllRepaintsTheListSafely)
     QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
     EXPECT_EQ(repainting.shown, std::vector<std::string>{std::string(kListFileErrorMessage)});
     EXPECT_TRUE(ShownNames().empty());
+    delete form.data();
+}
+
+// Notes the pointer shown while each message is raised.
+class CursorNotingMessages final : public MessagePresenter
+{
+public:
+    void ShowMessage(std::string_view) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.push_back(cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
+    }
+    std::vector<Qt::CursorShape> shapes;
+};
+
+TEST_F(CommandsTest, TheWaitCursorShowsWhileShowAllOrASearchReadsTheFiles)
+{
+    CursorNotingMessages noting;
+    FormRuntime ownRuntime(dir.Path(), noting, [] {});
+    form = new Form2(ownRuntime);
+    form->show();
+    std::filesystem::remove(dir.Path() / "romdb.dat");
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    QTest::keyClicks(&SearchText(), "a");
+    QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
+    EXPECT_EQ(noting.shapes, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is given back";
     delete form.data();
 }
 

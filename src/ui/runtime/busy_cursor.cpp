@@ -1,0 +1,19 @@
+#include "busy_cursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace vantorcl
+{
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace vantorcl
