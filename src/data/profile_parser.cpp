@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "profile_reader.h"
+#include "windows_1252.h"
 
 namespace vantorcl::profile
 {
@@ -117,81 +118,6 @@ Encoding DetectEncoding(std::string_view raw)
     return Encoding::kBytes;
 }
 
-char ToWindows1252(char32_t codePoint)
-{
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-    {
-        return static_cast<char>(codePoint);
-    }
-    switch (codePoint)
-    {
-    // The five bytes Windows-1252 leaves undefined stand for the C1 controls of their
-    // own number, both ways, as Windows' own table has them.
-    case 0x0081:
-    case 0x008D:
-    case 0x008F:
-    case 0x0090:
-    case 0x009D:
-        return static_cast<char>(codePoint);
-    case 0x20AC:
-        return '\x80'; // euro sign
-    case 0x201A:
-        return '\x82'; // single low-9 quotation mark
-    case 0x0192:
-        return '\x83'; // f with hook
-    case 0x201E:
-        return '\x84'; // double low-9 quotation mark
-    case 0x2026:
-        return '\x85'; // horizontal ellipsis
-    case 0x2020:
-        return '\x86'; // dagger
-    case 0x2021:
-        return '\x87'; // double dagger
-    case 0x02C6:
-        return '\x88'; // modifier letter circumflex accent
-    case 0x2030:
-        return '\x89'; // per mille sign
-    case 0x0160:
-        return '\x8A'; // S with caron
-    case 0x2039:
-        return '\x8B'; // single left-pointing angle quotation mark
-    case 0x0152:
-        return '\x8C'; // ligature OE
-    case 0x017D:
-        return '\x8E'; // Z with caron
-    case 0x2018:
-        return '\x91'; // left single quotation mark
-    case 0x2019:
-        return '\x92'; // right single quotation mark
-    case 0x201C:
-        return '\x93'; // left double quotation mark
-    case 0x201D:
-        return '\x94'; // right double quotation mark
-    case 0x2022:
-        return '\x95'; // bullet
-    case 0x2013:
-        return '\x96'; // en dash
-    case 0x2014:
-        return '\x97'; // em dash
-    case 0x02DC:
-        return '\x98'; // small tilde
-    case 0x2122:
-        return '\x99'; // trade mark sign
-    case 0x0161:
-        return '\x9A'; // s with caron
-    case 0x203A:
-        return '\x9B'; // single right-pointing angle quotation mark
-    case 0x0153:
-        return '\x9C'; // ligature oe
-    case 0x017E:
-        return '\x9E'; // z with caron
-    case 0x0178:
-        return '\x9F'; // Y with diaeresis
-    default:
-        return '?';
-    }
-}
-
 std::string Utf16LeToWindows1252(std::string_view units)
 {
     const std::size_t count = units.size() / 2;
@@ -221,7 +147,7 @@ std::string Utf16LeToWindows1252(std::string_view units)
         }
         else
         {
-            text.push_back(ToWindows1252(unit));
+            text.push_back(ToWindows1252(unit).value_or('?'));
         }
     }
     return text;

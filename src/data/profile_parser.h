@@ -40,9 +40,6 @@ Encoding DetectEncoding(std::string_view raw);
 // is dropped.
 std::string Utf16LeToWindows1252(std::string_view units);
 
-// The Windows-1252 byte of a Unicode code point, or '?' when Windows-1252 has none.
-char ToWindows1252(char32_t codePoint);
-
 // The sections, keys and finished values of one profile text, for lookups by name without
 // regard to ASCII letter case. Names and values are kept as places in the text, which the
 // index owns. Sections are found through a hash table; the values of a section lie together
