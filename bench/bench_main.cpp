@@ -20,16 +20,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "column_sort.h"
-#include "full_load.h"
-#include "generated_program.h"
-#include "in_memory_list.h"
-#include "info_section.h"
-#include "keyword_search.h"
-#include "list_file_reader.h"
-#include "message_presenter.h"
-#include "naive_profile_reader.h"
-#include "program_files.h"
+#include "bench/generated_program.h"
+#include "data/info_section.h"
+#include "data/list_file_reader.h"
+#include "data/program_files.h"
+#include "list/column_sort.h"
+#include "list/full_load.h"
+#include "list/in_memory_list.h"
+#include "list/keyword_search.h"
+#include "list/message_presenter.h"
+#include "tests/data/naive_profile_reader.h"
 
 namespace vantorcl::bench
 {

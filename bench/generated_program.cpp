@@ -1,4 +1,4 @@
-#include "generated_program.h"
+#include "bench/generated_program.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +13,8 @@
 
 #include <stdlib.h>
 
-#include "info_section.h"
-#include "program_files.h"
+#include "data/info_section.h"
+#include "data/program_files.h"
 
 namespace vantorcl::bench
 {

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "full_load.h"
-#include "fuzz_files.h"
-#include "in_memory_list.h"
-#include "info_section.h"
-#include "list_file_reader.h"
-#include "naive_profile_reader.h"
-#include "program_files.h"
-#include "recording_messages.h"
+#include "data/info_section.h"
+#include "data/list_file_reader.h"
+#include "data/program_files.h"
+#include "fuzz/fuzz_files.h"
+#include "list/full_load.h"
+#include "list/in_memory_list.h"
+#include "tests/data/naive_profile_reader.h"
+#include "tests/support/recording_messages.h"
 
 namespace
 {

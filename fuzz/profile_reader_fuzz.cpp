@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_files.h"
-#include "naive_profile_reader.h"
-#include "profile_reader.h"
+#include "data/profile_reader.h"
+#include "fuzz/fuzz_files.h"
+#include "tests/data/naive_profile_reader.h"
 
 namespace
 {

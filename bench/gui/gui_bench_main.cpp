@@ -30,11 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "form2.h"
-#include "form_runtime.h"
-#include "generated_program.h"
-#include "message_presenter.h"
-#include "rom_list_model.h"
+#include "bench/generated_program.h"
+#include "list/message_presenter.h"
+#include "ui/main/form2.h"
+#include "ui/main/rom_list_model.h"
+#include "ui/runtime/form_runtime.h"
 
 namespace vantorcl::bench
 {

@@ -2,12 +2,12 @@
 #include <QApplication>
 #include <QString>
 
-#include "app_identity.h"
-#include "display_text.h"
-#include "form_runtime.h"
-#include "program_directory.h"
-#include "qt_message_presenter.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "ui/runtime/app_identity.h"
+#include "ui/runtime/display_text.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/runtime/program_directory.h"
+#include "ui/runtime/qt_message_presenter.h"
 
 int main(int argc, char** argv)
 {

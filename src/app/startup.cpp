@@ -1,9 +1,9 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "form2.h"
-#include "form3.h"
-#include "form_runtime.h"
-#include "frm_about.h"
+#include "ui/main/form2.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/windows/form3.h"
+#include "ui/windows/frm_about.h"
 
 namespace vantorcl
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frm_splash.h"
+#include "ui/windows/frm_splash.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "list_file_reader.h"
+#include "data/list_file_reader.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "profile_cache.h"
+#include "data/profile_cache.h"
 
 #include <algorithm>
 #include <chrono>

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "profile_parser.h"
+#include "data/profile_parser.h"
 
 namespace vantorcl::profile
 {

@@ -1,10 +1,10 @@
-#include "profile_parser.h"
+#include "data/profile_parser.h"
 
 #include <array>
 #include <cstring>
 
-#include "profile_reader.h"
-#include "windows_1252.h"
+#include "data/profile_reader.h"
+#include "data/windows_1252.h"
 
 namespace vantorcl::profile
 {

@@ -1,6 +1,6 @@
-#include "profile_reader.h"
+#include "data/profile_reader.h"
 
-#include "profile_cache.h"
+#include "data/profile_cache.h"
 
 namespace vantorcl
 {

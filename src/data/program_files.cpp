@@ -1,4 +1,4 @@
-#include "program_files.h"
+#include "data/program_files.h"
 
 namespace vantorcl
 {

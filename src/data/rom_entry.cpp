@@ -1,4 +1,4 @@
-#include "rom_entry.h"
+#include "data/rom_entry.h"
 
 namespace vantorcl
 {

@@ -1,7 +1,7 @@
-#include "settings.h"
+#include "data/settings.h"
 
-#include "profile_reader.h"
-#include "program_files.h"
+#include "data/profile_reader.h"
+#include "data/program_files.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "column_sort.h"
+#include "list/column_sort.h"
 
 namespace vantorcl
 {

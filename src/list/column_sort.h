@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "list_model.h"
+#include "list/list_model.h"
 
 namespace vantorcl
 {

@@ -1,6 +1,6 @@
-#include "full_load.h"
+#include "list/full_load.h"
 
-#include "rom_row.h"
+#include "list/rom_row.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "in_memory_list.h"
+#include "list/in_memory_list.h"
 
 namespace vantorcl
 {

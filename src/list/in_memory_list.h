@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "list_model.h"
-#include "sorted_rows.h"
+#include "list/list_model.h"
+#include "list/sorted_rows.h"
 
 namespace vantorcl
 {

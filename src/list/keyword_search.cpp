@@ -1,11 +1,11 @@
-#include "keyword_search.h"
+#include "list/keyword_search.h"
 
 #include <algorithm>
 #include <exception>
 #include <functional>
 #include <string>
 
-#include "rom_row.h"
+#include "list/rom_row.h"
 
 namespace vantorcl
 {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "list_model.h"
-#include "message_presenter.h"
+#include "list/list_model.h"
+#include "list/message_presenter.h"
 
 namespace vantorcl
 {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "rom_entry.h"
+#include "data/rom_entry.h"
 
 namespace vantorcl
 {

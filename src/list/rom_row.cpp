@@ -1,11 +1,11 @@
-#include "rom_row.h"
+#include "list/rom_row.h"
 
 #include <exception>
 
-#include "info_section.h"
-#include "list_file_reader.h"
-#include "profile_reader.h"
-#include "program_files.h"
+#include "data/info_section.h"
+#include "data/list_file_reader.h"
+#include "data/profile_reader.h"
+#include "data/program_files.h"
 
 namespace vantorcl
 {

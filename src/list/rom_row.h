@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "list_model.h"
-#include "message_presenter.h"
+#include "list/list_model.h"
+#include "list/message_presenter.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "sorted_rows.h"
+#include "list/sorted_rows.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "list_model.h"
-#include "rom_entry.h"
+#include "data/rom_entry.h"
+#include "list/list_model.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "info_section.h"
+#include "data/info_section.h"
 
 #include <gtest/gtest.h>
 

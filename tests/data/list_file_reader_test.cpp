@@ -1,4 +1,4 @@
-#include "list_file_reader.h"
+#include "data/list_file_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "profile_cache.h"
+#include "data/profile_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl
 {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "naive_profile_reader.h"
-#include "profile_reader.h"
-#include "temp_dir.h"
+#include "data/profile_reader.h"
+#include "tests/data/naive_profile_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl
 {

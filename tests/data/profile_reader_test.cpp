@@ -1,4 +1,4 @@
-#include "profile_reader.h"
+#include "data/profile_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "naive_profile_reader.h"
-#include "temp_dir.h"
+#include "tests/data/naive_profile_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl
 {

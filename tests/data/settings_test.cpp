@@ -1,10 +1,10 @@
-#include "settings.h"
+#include "data/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl
 {

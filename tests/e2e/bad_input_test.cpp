@@ -17,16 +17,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "display_text.h"
-#include "form2.h"
-#include "form_runtime.h"
-#include "message_presenter.h"
-#include "recording_messages.h"
-#include "rom_entry.h"
-#include "rom_list_model.h"
-#include "startup.h"
-#include "temp_dir.h"
-#include "window_watch.h"
+#include "app/startup.h"
+#include "data/rom_entry.h"
+#include "list/message_presenter.h"
+#include "tests/e2e/window_watch.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
+#include "ui/main/form2.h"
+#include "ui/main/rom_list_model.h"
+#include "ui/runtime/display_text.h"
+#include "ui/runtime/form_runtime.h"
 
 namespace vantorcl
 {

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "program_dir.h"
-#include "temp_dir.h"
+#include "tests/e2e/program_dir.h"
+#include "tests/support/temp_dir.h"
 
 #ifdef __linux__
 #include <sys/inotify.h>

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app_identity.h"
+#include "ui/runtime/app_identity.h"
 
 namespace vantorcl
 {

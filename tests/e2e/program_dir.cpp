@@ -1,4 +1,4 @@
-#include "program_dir.h"
+#include "tests/e2e/program_dir.h"
 
 namespace vantorcl::testing
 {

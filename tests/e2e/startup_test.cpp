@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "form_runtime.h"
-#include "frm_splash.h"
-#include "message_presenter.h"
-#include "program_dir.h"
-#include "startup.h"
-#include "temp_dir.h"
-#include "window_watch.h"
+#include "app/startup.h"
+#include "list/message_presenter.h"
+#include "tests/e2e/program_dir.h"
+#include "tests/e2e/window_watch.h"
+#include "tests/support/temp_dir.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/windows/frm_splash.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "window_watch.h"
+#include "tests/e2e/window_watch.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
-#include "column_sort.h"
+#include "list/column_sort.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "in_memory_list.h"
-#include "list_test_support.h"
+#include "list/in_memory_list.h"
+#include "tests/list/list_test_support.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "full_load.h"
+#include "list/full_load.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "in_memory_list.h"
-#include "list_test_support.h"
-#include "recording_messages.h"
-#include "temp_dir.h"
+#include "list/in_memory_list.h"
+#include "tests/list/list_test_support.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl
 {

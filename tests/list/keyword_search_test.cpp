@@ -1,4 +1,4 @@
-#include "keyword_search.h"
+#include "list/keyword_search.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "full_load.h"
-#include "in_memory_list.h"
-#include "list_test_support.h"
-#include "recording_messages.h"
-#include "temp_dir.h"
+#include "list/full_load.h"
+#include "list/in_memory_list.h"
+#include "tests/list/list_test_support.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl
 {

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "in_memory_list.h"
-#include "list_model.h"
-#include "rom_entry.h"
+#include "data/rom_entry.h"
+#include "list/in_memory_list.h"
+#include "list/list_model.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "sorted_rows.h"
+#include "list/sorted_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "in_memory_list.h"
-#include "list_test_support.h"
+#include "list/in_memory_list.h"
+#include "tests/list/list_test_support.h"
 
 namespace vantorcl
 {

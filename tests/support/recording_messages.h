@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "message_presenter.h"
+#include "list/message_presenter.h"
 
 namespace vantorcl::testing
 {

@@ -1,4 +1,4 @@
-#include "ico_writer.h"
+#include "tools/artwork/ico_writer.h"
 
 #include <QtEndian>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "icon_art.h"
+#include "tools/artwork/icon_art.h"
 
 #include <QColor>
 #include <QList>

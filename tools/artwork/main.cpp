@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ico_writer.h"
-#include "icon_art.h"
-#include "splash_art.h"
+#include "tools/artwork/ico_writer.h"
+#include "tools/artwork/icon_art.h"
+#include "tools/artwork/splash_art.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "splash_art.h"
+#include "tools/artwork/splash_art.h"
 
 #include <QFont>
 #include <QLinearGradient>

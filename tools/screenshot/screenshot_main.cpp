@@ -10,9 +10,9 @@
 #include <QPixmap>
 #include <QTreeView>
 
-#include "form2.h"
-#include "form_runtime.h"
-#include "program_directory.h"
+#include "ui/main/form2.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/runtime/program_directory.h"
 
 namespace
 {

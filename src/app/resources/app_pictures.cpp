@@ -1,4 +1,4 @@
-#include "app_pictures.h"
+#include "app/resources/app_pictures.h"
 
 namespace vantorcl
 {

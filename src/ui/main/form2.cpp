@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "ui/main/form2.h"
 
 #include <cstdint>
 #include <string>
@@ -18,21 +18,21 @@
 #include <QStatusBar>
 #include <QTreeView>
 
-#include "busy_cursor.h"
-#include "column_sort.h"
-#include "display_text.h"
-#include "form2_design.h"
-#include "form_runtime.h"
-#include "full_load.h"
-#include "keyword_search.h"
-#include "list_reorder_batch.h"
-#include "list_update_batch.h"
-#include "list_view_controls.h"
-#include "relayout.h"
-#include "rom_list_model.h"
-#include "settings.h"
-#include "status_hints.h"
-#include "twips.h"
+#include "data/settings.h"
+#include "list/column_sort.h"
+#include "list/full_load.h"
+#include "list/keyword_search.h"
+#include "ui/main/form2_design.h"
+#include "ui/main/list_reorder_batch.h"
+#include "ui/main/list_update_batch.h"
+#include "ui/main/list_view_controls.h"
+#include "ui/main/relayout.h"
+#include "ui/main/rom_list_model.h"
+#include "ui/main/status_hints.h"
+#include "ui/runtime/busy_cursor.h"
+#include "ui/runtime/display_text.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/runtime/twips.h"
 
 namespace vantorcl
 {

@@ -5,7 +5,7 @@
 
 #include <QMainWindow>
 
-#include "list_model.h"
+#include "list/list_model.h"
 
 class QLabel;
 class QLineEdit;

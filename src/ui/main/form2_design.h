@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "rom_entry.h"
+#include "data/rom_entry.h"
 
 namespace vantorcl
 {

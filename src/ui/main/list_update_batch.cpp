@@ -1,6 +1,6 @@
-#include "list_update_batch.h"
+#include "ui/main/list_update_batch.h"
 
-#include "rom_list_model.h"
+#include "ui/main/rom_list_model.h"
 
 namespace vantorcl
 {

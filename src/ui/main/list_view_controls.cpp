@@ -1,4 +1,4 @@
-#include "list_view_controls.h"
+#include "ui/main/list_view_controls.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QTreeView>
 
-#include "display_text.h"
-#include "twips.h"
+#include "ui/runtime/display_text.h"
+#include "ui/runtime/twips.h"
 
 namespace vantorcl
 {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "list_controls.h"
+#include "ui/main/list_controls.h"
 
 class QLabel;
 class QTreeView;

@@ -1,4 +1,4 @@
-#include "relayout.h"
+#include "ui/main/relayout.h"
 
 #include <exception>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "list_model.h"
+#include "list/list_model.h"
 
 namespace vantorcl
 {

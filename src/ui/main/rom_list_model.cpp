@@ -1,12 +1,12 @@
-#include "rom_list_model.h"
+#include "ui/main/rom_list_model.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "display_text.h"
-#include "list_reorder_batch.h"
-#include "list_update_batch.h"
+#include "ui/main/list_reorder_batch.h"
+#include "ui/main/list_update_batch.h"
+#include "ui/runtime/display_text.h"
 
 namespace vantorcl
 {

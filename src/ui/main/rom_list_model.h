@@ -5,9 +5,9 @@
 #include <QAbstractTableModel>
 #include <QModelIndexList>
 
-#include "list_controls.h"
-#include "list_model.h"
-#include "sorted_rows.h"
+#include "list/list_model.h"
+#include "list/sorted_rows.h"
+#include "ui/main/list_controls.h"
 
 namespace vantorcl
 {

@@ -1,8 +1,8 @@
-#include "status_hints.h"
+#include "ui/main/status_hints.h"
 
 #include <string>
 
-#include "settings.h"
+#include "data/settings.h"
 
 namespace vantorcl
 {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "list_model.h"
+#include "list/list_model.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "busy_cursor.h"
+#include "ui/runtime/busy_cursor.h"
 
 #include <QApplication>
 #include <QCursor>

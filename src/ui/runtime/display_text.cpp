@@ -1,8 +1,8 @@
-#include "display_text.h"
+#include "ui/runtime/display_text.h"
 
 #include <QStringDecoder>
 
-#include "windows_1252.h"
+#include "data/windows_1252.h"
 
 namespace vantorcl
 {

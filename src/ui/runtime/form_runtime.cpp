@@ -1,4 +1,4 @@
-#include "form_runtime.h"
+#include "ui/runtime/form_runtime.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "loaded_forms.h"
-#include "message_presenter.h"
+#include "list/message_presenter.h"
+#include "ui/runtime/loaded_forms.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "loaded_forms.h"
+#include "ui/runtime/loaded_forms.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "program_directory.h"
+#include "ui/runtime/program_directory.h"
 
 #include <QCoreApplication>
 #include <system_error>

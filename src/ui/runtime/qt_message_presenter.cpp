@@ -1,11 +1,11 @@
-#include "qt_message_presenter.h"
+#include "ui/runtime/qt_message_presenter.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
 
-#include "app_identity.h"
-#include "display_text.h"
+#include "ui/runtime/app_identity.h"
+#include "ui/runtime/display_text.h"
 
 namespace vantorcl
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_presenter.h"
+#include "list/message_presenter.h"
 
 namespace vantorcl
 {

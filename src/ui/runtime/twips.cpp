@@ -1,4 +1,4 @@
-#include "twips.h"
+#include "ui/runtime/twips.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "design_font.h"
+#include "ui/windows/design_font.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,13 +1,13 @@
-#include "form3.h"
+#include "ui/windows/form3.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "design_font.h"
-#include "form_runtime.h"
-#include "playability_legend.h"
-#include "twips_geometry.h"
-#include "window_placement.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/windows/design_font.h"
+#include "ui/windows/playability_legend.h"
+#include "ui/windows/twips_geometry.h"
+#include "ui/windows/window_placement.h"
 
 namespace vantorcl
 {

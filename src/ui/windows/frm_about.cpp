@@ -1,4 +1,4 @@
-#include "frm_about.h"
+#include "ui/windows/frm_about.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QString>
 
-#include "app_identity.h"
-#include "app_pictures.h"
-#include "design_font.h"
-#include "display_text.h"
-#include "form_runtime.h"
-#include "settings.h"
-#include "twips_geometry.h"
-#include "window_placement.h"
+#include "app/resources/app_pictures.h"
+#include "data/settings.h"
+#include "ui/runtime/app_identity.h"
+#include "ui/runtime/display_text.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/windows/design_font.h"
+#include "ui/windows/twips_geometry.h"
+#include "ui/windows/window_placement.h"
 
 namespace vantorcl
 {

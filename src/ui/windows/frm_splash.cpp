@@ -1,4 +1,4 @@
-#include "frm_splash.h"
+#include "ui/windows/frm_splash.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app_pictures.h"
-#include "form_runtime.h"
-#include "twips_geometry.h"
-#include "window_placement.h"
+#include "app/resources/app_pictures.h"
+#include "ui/runtime/form_runtime.h"
+#include "ui/windows/twips_geometry.h"
+#include "ui/windows/window_placement.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "playability_legend.h"
+#include "ui/windows/playability_legend.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "twips_geometry.h"
+#include "ui/windows/twips_geometry.h"
 
-#include "twips.h"
+#include "ui/runtime/twips.h"
 
 namespace vantorcl
 {

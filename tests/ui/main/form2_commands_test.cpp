@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "form2_fixture.h"
-#include "message_presenter.h"
-#include "rom_list_model.h"
+#include "list/message_presenter.h"
+#include "tests/ui/main/form2_fixture.h"
+#include "ui/main/rom_list_model.h"
 
 namespace vantorcl::testing
 {

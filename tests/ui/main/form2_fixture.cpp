@@ -1,4 +1,4 @@
-#include "form2_fixture.h"
+#include "tests/ui/main/form2_fixture.h"
 
 #include <stdexcept>
 

@@ -9,10 +9,10 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "form2.h"
-#include "form_runtime.h"
-#include "recording_messages.h"
-#include "temp_dir.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
+#include "ui/main/form2.h"
+#include "ui/runtime/form_runtime.h"
 
 class QLabel;
 class QLineEdit;

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "form2_fixture.h"
-#include "twips.h"
+#include "tests/ui/main/form2_fixture.h"
+#include "ui/runtime/twips.h"
 
 namespace vantorcl::testing
 {

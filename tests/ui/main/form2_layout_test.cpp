@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "form2_fixture.h"
-#include "list_model.h"
-#include "twips.h"
+#include "list/list_model.h"
+#include "tests/ui/main/form2_fixture.h"
+#include "ui/runtime/twips.h"
 
 namespace vantorcl::testing
 {

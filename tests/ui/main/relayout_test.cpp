@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "in_memory_list.h"
-#include "relayout.h"
+#include "list/in_memory_list.h"
+#include "ui/main/relayout.h"
 
 namespace vantorcl
 {

@@ -11,9 +11,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "list_reorder_batch.h"
-#include "list_update_batch.h"
-#include "rom_list_model.h"
+#include "ui/main/list_reorder_batch.h"
+#include "ui/main/list_update_batch.h"
+#include "ui/main/rom_list_model.h"
 
 namespace vantorcl
 {

@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "display_text.h"
-#include "loaded_forms.h"
-#include "twips.h"
+#include "ui/runtime/display_text.h"
+#include "ui/runtime/loaded_forms.h"
+#include "ui/runtime/twips.h"
 
 namespace vantorcl
 {

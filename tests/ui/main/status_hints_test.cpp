@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "in_memory_list.h"
-#include "recording_messages.h"
-#include "status_hints.h"
-#include "temp_dir.h"
+#include "list/in_memory_list.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
+#include "ui/main/status_hints.h"
 
 namespace vantorcl
 {

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "form3.h"
-#include "window_test_support.h"
+#include "tests/ui/windows/window_test_support.h"
+#include "ui/windows/form3.h"
 
 namespace vantorcl
 {

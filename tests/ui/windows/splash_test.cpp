@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "app_pictures.h"
-#include "frm_splash.h"
-#include "window_test_support.h"
+#include "app/resources/app_pictures.h"
+#include "tests/ui/windows/window_test_support.h"
+#include "ui/windows/frm_splash.h"
 
 namespace vantorcl
 {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "form_runtime.h"
-#include "recording_messages.h"
-#include "temp_dir.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
+#include "ui/runtime/form_runtime.h"
 
 namespace vantorcl::testing
 {
