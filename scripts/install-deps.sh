@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev
     clang clang-format libclang-rt-14-dev
     xvfb xauth x11-utils fonts-dejavu-core
+    openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream
     dpkg-dev
 )
