@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
@@ -14,7 +13,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTreeView>
 
@@ -29,10 +27,14 @@
 #include "ui/main/relayout.h"
 #include "ui/main/rom_list_model.h"
 #include "ui/main/status_hints.h"
+#include "ui/runtime/app_pictures.h"
 #include "ui/runtime/busy_cursor.h"
+#include "ui/runtime/design_font.h"
 #include "ui/runtime/display_text.h"
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/twips.h"
+#include "ui/runtime/twips_geometry.h"
+#include "ui/runtime/window_placement.h"
 
 namespace vantorcl
 {
@@ -40,21 +42,12 @@ namespace vantorcl
 namespace
 {
 
-// The application icon, when the build bundles one.
-constexpr const char* kIconResource = ":/vantorcl/icon.png";
-
-QRect PixelRect(const ControlPlace& place)
-{
-    return QRect(TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                 TwipsToPixels(place.height));
-}
-
 QPushButton* MakeButton(std::string_view caption, const char* name, const ControlPlace& place,
                         QWidget* parent)
 {
     auto* button = new QPushButton(DisplayText(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(PixelRect(place));
+    button->setGeometry(TwipsRect(place));
     // Enter in the search box must not press a button.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -77,18 +70,8 @@ Form2::Form2(FormRuntime& runtime, QWidget* parent) : QMainWindow(parent), m_run
 {
     setObjectName(QStringLiteral("Form2"));
     m_runtime.Forms().Add(this);
-    if (QFile::exists(QString::fromLatin1(kIconResource)))
-    {
-        setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
-    }
-
-    {
-        // The layout was made for an 8-point face: the fixed places and column widths fit
-        // their texts at that size.
-        QFont font = this->font();
-        font.setPointSize(kWindowPointSize);
-        setFont(font);
-    }
+    setWindowIcon(QIcon(IconResourcePath()));
+    UseDesignFont(*this);
     BuildControls();
     BuildStatusBar();
     BuildMenus();
@@ -125,7 +108,7 @@ void Form2::BuildControls()
 
     m_listView = new QTreeView(inside);
     m_listView->setObjectName(QStringLiteral("ListView"));
-    m_listView->setGeometry(PixelRect(kListViewPlace));
+    m_listView->setGeometry(TwipsRect(kListViewPlace));
     m_listView->setRootIsDecorated(false);
     m_listView->setItemsExpandable(false);
     m_listView->setUniformRowHeights(true);
@@ -159,7 +142,7 @@ void Form2::BuildControls()
 
     m_searchText = new QLineEdit(inside);
     m_searchText->setObjectName(QStringLiteral("searchtext"));
-    m_searchText->setGeometry(PixelRect(kSearchTextPlace));
+    m_searchText->setGeometry(TwipsRect(kSearchTextPlace));
     {
         // The box is filled with the colour of the controls around it.
         QPalette palette = m_searchText->palette();
@@ -169,7 +152,7 @@ void Form2::BuildControls()
 
     m_label1 = new QLabel(DisplayText(kSearchLabelCaption), inside);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(PixelRect(kLabel1Place));
+    m_label1->setGeometry(TwipsRect(kLabel1Place));
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label1->setFocusPolicy(Qt::NoFocus);
     {
@@ -284,7 +267,7 @@ void Form2::setVisible(bool visible)
     if (visible && !m_centred)
     {
         m_centred = true;
-        CentreOnScreen();
+        CentreOnScreen(*this);
     }
     QMainWindow::setVisible(visible);
     if (visible)
@@ -384,19 +367,6 @@ void Form2::Relayout()
                       }
                       control->move(control->x(), TwipsToPixels(top));
                   });
-}
-
-void Form2::CentreOnScreen()
-{
-    const QScreen* screen = this->screen();
-    if (screen == nullptr)
-    {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    move(available.center() - QPoint(frame.width() / 2, frame.height() / 2) +
-         (pos() - frame.topLeft()));
 }
 
 void Form2::ShowAll()

@@ -66,7 +66,6 @@ private:
     void Opening();
 
     void Relayout();
-    void CentreOnScreen();
 
     void ShowAll();
     void SearchForText();

@@ -4,18 +4,10 @@
 #include <string_view>
 
 #include "data/rom_entry.h"
+#include "ui/runtime/twips_geometry.h"
 
 namespace vantorcl
 {
-
-// Where a control stands, in twips from the top left corner of the window's inside area.
-struct ControlPlace
-{
-    float left;
-    float top;
-    float width;
-    float height;
-};
 
 // The main window as designed: the inside area (below the menu bar, status bar included)
 // and the controls in it.
@@ -47,7 +39,6 @@ inline constexpr std::string_view kShowAllCaption = "Show All";
 inline constexpr std::string_view kOkCaption = "OK";
 inline constexpr std::string_view kSearchLabelCaption = "Search:";
 inline constexpr int kSearchLabelPointSize = 9;
-inline constexpr int kWindowPointSize = 8;
 
 inline constexpr std::string_view kFileMenuText = "File";
 inline constexpr std::string_view kExitItemText = "Exit";

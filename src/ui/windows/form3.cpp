@@ -3,11 +3,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "ui/runtime/design_font.h"
 #include "ui/runtime/form_runtime.h"
-#include "ui/windows/design_font.h"
+#include "ui/runtime/twips_geometry.h"
+#include "ui/runtime/window_placement.h"
+#include "ui/windows/form3_design.h"
 #include "ui/windows/playability_legend.h"
-#include "ui/windows/twips_geometry.h"
-#include "ui/windows/window_placement.h"
 
 namespace vantorcl
 {
@@ -21,12 +22,12 @@ Form3::Form3(FormRuntime& runtime, QWidget* owner)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About Playability Level"));
-    setFixedSize(TwipsSize(6435, 2250));
+    setFixedSize(TwipsSize(kLegendClientWidth, kLegendClientHeight));
     UseDesignFont(*this);
 
     m_pl = new QLabel(this);
     m_pl->setObjectName(QStringLiteral("pl"));
-    m_pl->setGeometry(TwipsRect(120, 120, 6135, 2055));
+    m_pl->setGeometry(TwipsRect(kLegendPlPlace));
     m_pl->setTextFormat(Qt::PlainText);
     m_pl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pl->setWordWrap(true);

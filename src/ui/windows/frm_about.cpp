@@ -6,14 +6,15 @@
 #include <QPushButton>
 #include <QString>
 
-#include "app/resources/app_pictures.h"
 #include "data/settings.h"
 #include "ui/runtime/app_identity.h"
+#include "ui/runtime/app_pictures.h"
+#include "ui/runtime/design_font.h"
 #include "ui/runtime/display_text.h"
 #include "ui/runtime/form_runtime.h"
-#include "ui/windows/design_font.h"
-#include "ui/windows/twips_geometry.h"
-#include "ui/windows/window_placement.h"
+#include "ui/runtime/twips_geometry.h"
+#include "ui/runtime/window_placement.h"
+#include "ui/windows/frm_about_design.h"
 
 namespace vantorcl
 {
@@ -41,12 +42,14 @@ void UseBlackText(QWidget* widget)
     widget->setPalette(palette);
 }
 
-// One member of the line array: a solid horizontal rule.
-void MakeRule(QWidget* parent, const char* name, QRect place, QColor colour)
+// One member of the line array: a solid horizontal rule from the rules' common left end to
+// `right`, `thickness` pixels thick.
+void MakeRule(QWidget* parent, const char* name, float right, int thickness, QColor colour)
 {
     auto* rule = new QWidget(parent);
     rule->setObjectName(QString::fromLatin1(name));
-    rule->setGeometry(place);
+    rule->setGeometry(TwipsRect(kAboutRuleLeft, kAboutRuleTop, right - kAboutRuleLeft, 0)
+                          .adjusted(0, 0, 0, thickness));
     QPalette palette = rule->palette();
     palette.setColor(QPalette::Window, colour);
     rule->setPalette(palette);
@@ -70,7 +73,7 @@ FrmAbout::FrmAbout(FormRuntime& runtime, QWidget* owner)
       m_runtime(runtime)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(TwipsSize(5730, 2610));
+    setFixedSize(TwipsSize(kAboutClientWidth, kAboutClientHeight));
     UseDesignFont(*this);
     setWindowIcon(QIcon(IconResourcePath()));
     CreateControls();
@@ -86,32 +89,30 @@ void FrmAbout::CreateControls()
     m_picIcon->setObjectName(QStringLiteral("picIcon"));
     const QPixmap icon(IconResourcePath());
     m_picIcon->setPixmap(icon);
-    // Sized to its picture, 32 x 32 pixels (480 twips).
-    m_picIcon->setGeometry(QRect(TwipsRect(240, 240, 0, 0).topLeft(),
-                                 icon.isNull() ? TwipsSize(480, 480) : icon.size()));
+    // Sized to its picture.
+    const QRect designed = TwipsRect(kAboutPicIconPlace);
+    m_picIcon->setGeometry(
+        QRect(designed.topLeft(), icon.isNull() ? designed.size() : icon.size()));
 
     m_cmdOk = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOk->setGeometry(TwipsRect(2040, 2040, 1260, 345));
+    m_cmdOk->setGeometry(TwipsRect(kAboutCmdOkPlace));
     m_cmdOk->setDefault(true);
     connect(m_cmdOk, &QPushButton::clicked, this, &FrmAbout::OnCmdOkClick);
 
-    m_label1 = MakeLabel(this, "Label1", TwipsRect(1080, 1560, 3135, 255));
+    m_label1 = MakeLabel(this, "Label1", TwipsRect(kAboutLabel1Place));
 
-    // Line1 index 0: white, 2 pixels; index 1: grey, 1 pixel; both on y = 1920 twips.
-    MakeRule(this, "Line1_0", TwipsRect(120, 1920, 5669 - 120, 0).adjusted(0, 0, 0, 2),
-             QColor(255, 255, 255));
-    MakeRule(this, "Line1_1", TwipsRect(120, 1920, 5684 - 120, 0).adjusted(0, 0, 0, 1),
-             QColor(128, 128, 128));
+    MakeRule(this, "Line1_0", kAboutLine1Index0Right, 2, QColor(255, 255, 255));
+    MakeRule(this, "Line1_1", kAboutLine1Index1Right, 1, QColor(128, 128, 128));
 
-    m_lblDescription = MakeLabel(this, "lblDescription", TwipsRect(1080, 1080, 3885, 450));
+    m_lblDescription = MakeLabel(this, "lblDescription", TwipsRect(kAboutLblDescriptionPlace));
     UseBlackText(m_lblDescription);
     m_lblDescription->setText(QString(48, QLatin1Char(' ')));
 
-    m_lblTitle = MakeLabel(this, "lblTitle", TwipsRect(1050, 240, 3885, 480));
+    m_lblTitle = MakeLabel(this, "lblTitle", TwipsRect(kAboutLblTitlePlace));
     UseBlackText(m_lblTitle);
 
-    m_lblVersion = MakeLabel(this, "lblVersion", TwipsRect(1050, 780, 3885, 225));
+    m_lblVersion = MakeLabel(this, "lblVersion", TwipsRect(kAboutLblVersionPlace));
 
     m_cmdOk->setFocus();
 }

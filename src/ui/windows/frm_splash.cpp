@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/resources/app_pictures.h"
+#include "ui/runtime/app_pictures.h"
 #include "ui/runtime/form_runtime.h"
-#include "ui/windows/twips_geometry.h"
-#include "ui/windows/window_placement.h"
+#include "ui/runtime/twips_geometry.h"
+#include "ui/runtime/window_placement.h"
 
 namespace vantorcl
 {

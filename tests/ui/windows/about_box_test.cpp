@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/resources/app_pictures.h"
 #include "tests/ui/windows/window_test_support.h"
+#include "ui/runtime/app_pictures.h"
 #include "ui/windows/frm_about.h"
 
 namespace vantorcl

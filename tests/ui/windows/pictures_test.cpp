@@ -3,7 +3,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "app/resources/app_pictures.h"
+#include "ui/runtime/app_pictures.h"
 
 namespace vantorcl
 {

@@ -1,4 +1,4 @@
-#include "app/resources/app_pictures.h"
+#include "ui/runtime/app_pictures.h"
 
 namespace vantorcl
 {

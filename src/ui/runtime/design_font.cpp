@@ -1,4 +1,4 @@
-#include "ui/windows/design_font.h"
+#include "ui/runtime/design_font.h"
 
 #include <QFont>
 #include <QWidget>
@@ -9,7 +9,7 @@ namespace vantorcl
 void UseDesignFont(QWidget& form)
 {
     QFont font = form.font();
-    font.setPointSize(8);
+    font.setPointSize(kDesignPointSize);
     form.setFont(font);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/windows/window_placement.h"
+#include "ui/runtime/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
