@@ -1,5 +1,6 @@
 // The whole start-up, in-process: the same start as main()'s, on a program directory of the
-// test's own, with the real 550 ms splash.
+// test's own. The first test keeps the real 550 ms splash; the others, which are about what
+// follows it, start with a short one.
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,9 @@ namespace
 
 using testing::TopLevelWindow;
 using testing::VisibleWindows;
+
+// The splash of the tests that do not look at its timing.
+constexpr int kShortSplashMs = 10;
 
 // Records each message with the windows that were visible when it was shown.
 class WatchingMessages final : public MessagePresenter
@@ -65,19 +69,19 @@ protected:
         return list != nullptr ? list->model()->rowCount() : -1;
     }
 
-    // Starts the program and waits until its main window is visible, which must take no
-    // less than the splash's interval.
+    // Starts the program with a short splash and waits until its main window is visible,
+    // which must take no less than the splash's interval.
     ::testing::AssertionResult StartAndWaitForMainWindow()
     {
         testing::WindowWatch watch;
-        StartProgram(runtime);
+        StartProgram(runtime, kShortSplashMs);
         if (!QTest::qWaitFor([] { return MainWindow() != nullptr && MainWindow()->isVisible(); },
                              10000))
         {
             return ::testing::AssertionFailure() << "the main window never appeared";
         }
         const qint64 shownMs = watch.FirstShownMs(QStringLiteral("Form2"));
-        if (shownMs < kSplashIntervalMs)
+        if (shownMs < kShortSplashMs)
         {
             return ::testing::AssertionFailure()
                    << "the main window appeared after " << shownMs << " ms";
@@ -173,7 +177,7 @@ TEST_F(StartUpTest, TheHelpMenuOpensTheLegendAndTheAboutBoxOwnedByTheMainWindow)
 TEST_F(StartUpTest, ClosingTheMainWindowEndsTheEventLoopWithExitCodeZero)
 {
     testing::WriteSmallList(dir);
-    StartProgram(runtime);
+    StartProgram(runtime, kShortSplashMs);
     QTimer close;
     QObject::connect(&close, &QTimer::timeout,
                      []
