@@ -31,8 +31,10 @@ bool TryAddListFileRows(ListModel& list, const std::filesystem::path& programDir
 {
     try
     {
-        const std::filesystem::path infoFile = InfoFilePath(programDir);
-        ListFileReader reader(ListFilePath(programDir));
+        // Both files are found once for the whole run, in one look at the directory.
+        const ListFilePaths files = FindListFiles(programDir);
+        const std::filesystem::path& infoFile = files.info;
+        ListFileReader reader(files.list);
         std::string line; // reused, so a line costs no allocation once it has grown
         while (reader.ReadLine(line))
         {

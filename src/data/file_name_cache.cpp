@@ -1,0 +1,293 @@
+#include "data/file_name_cache.h"
+
+#include <algorithm>
+
+#if defined(__unix__) || defined(__APPLE__)
+#define VANTORCL_FILE_NAMES_POSIX 1
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+#else
+#include <system_error>
+#endif
+
+namespace vantorcl::file_names
+{
+
+namespace
+{
+
+#if VANTORCL_FILE_NAMES_POSIX
+std::int64_t Ns(const struct timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+#endif
+
+// Elsewhere than POSIX the program lists no directory (the system ignores letter case
+// itself); the standard library's view serves the cache's own tests there. It has no stamp
+// to prove a listing by, so every listing there counts as racy.
+class SystemAccess final : public DirectoryAccess
+{
+public:
+    bool IsRegularFile(const std::filesystem::path& file) override
+    {
+#if VANTORCL_FILE_NAMES_POSIX
+        struct stat status;
+        return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+#else
+        std::error_code error;
+        return std::filesystem::is_regular_file(file, error) && !error;
+#endif
+    }
+
+    std::optional<profile::FileStamp> StatDirectory(const std::filesystem::path& dir) override
+    {
+        profile::FileStamp stamp;
+#if VANTORCL_FILE_NAMES_POSIX
+        struct stat status;
+        if (::stat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        {
+            return std::nullopt;
+        }
+        stamp.device = static_cast<std::uint64_t>(status.st_dev);
+        stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+        stamp.size = static_cast<std::uint64_t>(status.st_size);
+#if defined(__APPLE__)
+        stamp.mtimeNs = Ns(status.st_mtimespec);
+        stamp.ctimeNs = Ns(status.st_ctimespec);
+#else
+        stamp.mtimeNs = Ns(status.st_mtim);
+        stamp.ctimeNs = Ns(status.st_ctim);
+#endif
+#else
+        std::error_code error;
+        if (!std::filesystem::is_directory(dir, error) || error)
+        {
+            return std::nullopt;
+        }
+        stamp.mtimeNs = NowNs();
+#endif
+        return stamp;
+    }
+
+    bool ListNames(const std::filesystem::path& dir, std::vector<std::string>& names) override
+    {
+#if VANTORCL_FILE_NAMES_POSIX
+        DIR* stream = ::opendir(dir.c_str());
+        if (stream == nullptr)
+        {
+            return false;
+        }
+        try
+        {
+            while (const dirent* entry = ::readdir(stream))
+            {
+                const std::string_view name = entry->d_name;
+                if (name != "." && name != "..")
+                {
+                    names.emplace_back(name);
+                }
+            }
+        }
+        catch (...)
+        {
+            ::closedir(stream);
+            throw;
+        }
+        ::closedir(stream);
+        return true;
+#else
+        std::error_code error;
+        std::filesystem::directory_iterator it(dir, error);
+        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        {
+            try
+            {
+                names.push_back(it->path().filename().string());
+            }
+            catch (const std::system_error&)
+            {
+                // a name the code page cannot hold answers to none of ours
+            }
+        }
+        return !error;
+#endif
+    }
+
+    std::int64_t NowNs() override
+    {
+        return profile::SystemFileAccess().NowNs();
+    }
+    std::int64_t ClockLagNs() override
+    {
+        return profile::SystemFileAccess().ClockLagNs();
+    }
+};
+
+} // namespace
+
+DirectoryAccess& SystemDirectoryAccess()
+{
+    static SystemAccess access;
+    return access;
+}
+
+FileNameCache::FileNameCache(DirectoryAccess& access, std::size_t capacity)
+    : m_access(access), m_capacity(std::max<std::size_t>(capacity, 1))
+{
+    m_entries.reserve(m_capacity);
+}
+
+std::vector<FoundFile> FileNameCache::Find(const std::filesystem::path& dir,
+                                           const std::vector<std::string_view>& names)
+{
+    std::vector<FoundFile> found;
+    found.reserve(names.size());
+    const std::lock_guard lock(m_mutex);
+    bool looked = false;
+    const std::vector<std::string>* listed = nullptr;
+    for (const std::string_view name : names)
+    {
+        FoundFile& file = found.emplace_back();
+        file.path = dir / name;
+        if (m_access.IsRegularFile(file.path))
+        {
+            file.match = FileNameMatch::Exact;
+            continue;
+        }
+        if (!looked)
+        {
+            listed = Names(dir);
+            looked = true;
+        }
+        if (listed == nullptr)
+        {
+            continue;
+        }
+        // In byte order, so the first regular file is the one every read chooses.
+        for (const std::string& candidate : *listed)
+        {
+            if (candidate != name && EqualIgnoringAsciiCase(candidate, name) &&
+                m_access.IsRegularFile(dir / candidate))
+            {
+                file.path = dir / candidate;
+                file.match = FileNameMatch::LetterCase;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+FileNameCandidates FileNameCache::Examine(const std::filesystem::path& dir, std::string_view name)
+{
+    FileNameCandidates result;
+    result.chosen.path = dir / name;
+    const std::lock_guard lock(m_mutex);
+    if (const std::vector<std::string>* listed = Names(dir))
+    {
+        for (const std::string& candidate : *listed)
+        {
+            if (EqualIgnoringAsciiCase(candidate, name) && m_access.IsRegularFile(dir / candidate))
+            {
+                result.names.push_back(candidate);
+            }
+        }
+    }
+    const bool exact =
+        std::find(result.names.begin(), result.names.end(), name) != result.names.end();
+    if (exact)
+    {
+        result.chosen.match = FileNameMatch::Exact;
+    }
+    else if (!result.names.empty())
+    {
+        result.chosen.path = dir / result.names.front();
+        result.chosen.match = FileNameMatch::LetterCase;
+    }
+    return result;
+}
+
+FileNameCache::Counters FileNameCache::GetCounters() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_counters;
+}
+
+const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path& dir)
+{
+    ++m_counters.lookups;
+    const std::int64_t lookStartNs = m_access.NowNs();
+    const std::optional<profile::FileStamp> stamp = m_access.StatDirectory(dir);
+    if (!stamp)
+    {
+        Forget(dir);
+        return nullptr;
+    }
+    Entry* entry = FindEntry(dir);
+    if (entry != nullptr && entry->stamp == *stamp && !entry->racy)
+    {
+        entry->lastUse = ++m_useClock;
+        return &entry->names;
+    }
+
+    std::vector<std::string> names;
+    if (!m_access.ListNames(dir, names))
+    {
+        Forget(dir);
+        return nullptr;
+    }
+    ++m_counters.listings;
+    std::sort(names.begin(), names.end());
+
+    if (entry == nullptr)
+    {
+        if (m_entries.size() >= m_capacity)
+        {
+            const auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                                 [](const Entry& a, const Entry& b)
+                                                 { return a.lastUse < b.lastUse; });
+            m_entries.erase(oldest);
+        }
+        entry = &m_entries.emplace_back();
+        entry->dir = dir;
+    }
+    entry->stamp = *stamp;
+    entry->names = std::move(names);
+    // The same rule as the profile reader's racy files: a change of the directory within the
+    // timestamp tick of the stamp just taken could keep it, so a listing of a directory that
+    // changed that recently is not trusted at the next look.
+    const std::int64_t lastChange = stamp->ctimeNs != 0 ? stamp->ctimeNs : stamp->mtimeNs;
+    entry->racy = lastChange >=
+                  lookStartNs - profile::ProfileCache::RacyMarginNs(*stamp, m_access.ClockLagNs());
+    entry->lastUse = ++m_useClock;
+    return &entry->names;
+}
+
+FileNameCache::Entry* FileNameCache::FindEntry(const std::filesystem::path& dir)
+{
+    for (Entry& entry : m_entries)
+    {
+        if (entry.dir.native() == dir.native())
+        {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void FileNameCache::Forget(const std::filesystem::path& dir)
+{
+    std::erase_if(m_entries,
+                  [&dir](const Entry& entry) { return entry.dir.native() == dir.native(); });
+}
+
+FileNameCache& SystemFileNameCache()
+{
+    // Never destroyed, so a read from another static's destructor still works.
+    static FileNameCache& cache = *new FileNameCache(SystemDirectoryAccess());
+    return cache;
+}
+
+} // namespace vantorcl::file_names

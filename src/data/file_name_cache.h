@@ -1,0 +1,102 @@
+#pragma once
+
+// Inside the program file lookup: the kept listings of the directories looked in, proved
+// current by the directory's own stamp, and the file system and clock they are proved
+// against (a seam for the tests).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/profile_cache.h"
+#include "data/program_file_lookup.h"
+
+namespace vantorcl::file_names
+{
+
+// Where the cache gets what it knows of files and directories, and the time.
+// SystemDirectoryAccess() is the real one. None of these throws except std::bad_alloc.
+class DirectoryAccess
+{
+public:
+    virtual ~DirectoryAccess() = default;
+
+    // Whether `file` is a regular file, symbolic links followed.
+    virtual bool IsRegularFile(const std::filesystem::path& file) = 0;
+
+    // The stamp of the directory `dir` (symbolic links followed): any change of the names in
+    // it changes its modification and change times, a directory put in its place its inode.
+    // Nothing when it is missing or not a directory.
+    virtual std::optional<profile::FileStamp> StatDirectory(const std::filesystem::path& dir) = 0;
+
+    // Every name in `dir`, "." and ".." left out, as bytes; false when it cannot be listed.
+    virtual bool ListNames(const std::filesystem::path& dir, std::vector<std::string>& names) = 0;
+
+    // The clock of the timestamps, as the profile reader's FileAccess has it.
+    virtual std::int64_t NowNs() = 0;
+    virtual std::int64_t ClockLagNs() = 0;
+};
+
+// The operating system's directories (POSIX) and the profile reader's clock. Thread-safe.
+DirectoryAccess& SystemDirectoryAccess();
+
+// The sorted names of the last few directories listed, keyed by path as given.
+class FileNameCache final
+{
+public:
+    static constexpr std::size_t kDefaultCapacity = 4;
+
+    // What the cache has done, for tests and the benchmark.
+    struct Counters
+    {
+        std::uint64_t lookups = 0;  // looks at a directory because a name was missing
+        std::uint64_t listings = 0; // directories listed
+    };
+
+    explicit FileNameCache(DirectoryAccess& access, std::size_t capacity = kDefaultCapacity);
+
+    FileNameCache(const FileNameCache&) = delete;
+    FileNameCache& operator=(const FileNameCache&) = delete;
+
+    // FindProgramFiles (program_file_lookup.h) through this cache, on every system.
+    std::vector<FoundFile> Find(const std::filesystem::path& dir,
+                                const std::vector<std::string_view>& names);
+
+    // ExamineProgramFile through this cache, on every system.
+    FileNameCandidates Examine(const std::filesystem::path& dir, std::string_view name);
+
+    Counters GetCounters() const;
+
+private:
+    struct Entry
+    {
+        std::filesystem::path dir;
+        profile::FileStamp stamp;
+        std::vector<std::string> names; // in byte order
+        bool racy = false;
+        std::uint64_t lastUse = 0;
+    };
+
+    // The names of `dir` as it is now, listed anew unless the kept ones are proved current;
+    // nothing when it cannot be examined or listed. Called with the mutex held.
+    const std::vector<std::string>* Names(const std::filesystem::path& dir);
+    Entry* FindEntry(const std::filesystem::path& dir);
+    void Forget(const std::filesystem::path& dir);
+
+    DirectoryAccess& m_access;
+    const std::size_t m_capacity;
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    std::uint64_t m_useClock = 0;
+    Counters m_counters;
+};
+
+// The cache the program's reads go through.
+FileNameCache& SystemFileNameCache();
+
+} // namespace vantorcl::file_names

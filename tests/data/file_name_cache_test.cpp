@@ -1,0 +1,298 @@
+#include "data/file_name_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/program_file_lookup.h"
+
+namespace vantorcl::file_names
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kMs = 1'000'000;
+
+// One program directory in memory, with a stamp and a clock the test moves by hand.
+class FakeDirectory final : public DirectoryAccess
+{
+public:
+    explicit FakeDirectory(fs::path dir) : m_dir(std::move(dir)) { Change(); }
+
+    bool IsRegularFile(const fs::path& file) override
+    {
+        const auto it = entries.find(file.filename().string());
+        return file.parent_path() == m_dir && it != entries.end() && it->second;
+    }
+
+    std::optional<profile::FileStamp> StatDirectory(const fs::path& dir) override
+    {
+        if (dir != m_dir || !exists)
+        {
+            return std::nullopt;
+        }
+        return stamp;
+    }
+
+    bool ListNames(const fs::path& dir, std::vector<std::string>& names) override
+    {
+        if (dir != m_dir || !listable)
+        {
+            return false;
+        }
+        // Backwards, so the cache has to put them in order itself.
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        {
+            names.push_back(it->first);
+        }
+        return true;
+    }
+
+    std::int64_t NowNs() override { return now; }
+    std::int64_t ClockLagNs() override { return 0; }
+
+    // A change of the names: the directory's times become now.
+    void Change()
+    {
+        stamp.mtimeNs = now + 1;
+        stamp.ctimeNs = now + 1;
+    }
+
+    // Name -> whether it is a regular file (else a directory, or a link to nothing).
+    std::map<std::string, bool> entries;
+    profile::FileStamp stamp{1, 2, 4096, 0, 0};
+    bool exists = true;
+    bool listable = true;
+    std::int64_t now = 1'000'000 * kMs;
+
+private:
+    fs::path m_dir;
+};
+
+class FileNameCacheTest : public ::testing::Test
+{
+protected:
+    FoundFile Find(std::string_view name) { return m_cache.Find(m_dirPath, {name}).front(); }
+    FoundFile At(const char* name, FileNameMatch match) { return {m_dirPath / name, match}; }
+    // Long after the last change, so listings are trusted.
+    void Settle() { m_dir.now += 1000 * kMs; }
+    std::uint64_t Listings() const { return m_cache.GetCounters().listings; }
+
+    const fs::path m_dirPath = fs::path("program");
+    FakeDirectory m_dir{m_dirPath};
+    FileNameCache m_cache{m_dir};
+};
+
+TEST_F(FileNameCacheTest, TheExactNameIsUsedWithoutLookingAtTheDirectory)
+{
+    m_dir.entries = {{"romdb.dat", true}, {"ROMDB.DAT", true}};
+    EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Exact));
+    EXPECT_EQ(m_cache.GetCounters().lookups, 0U);
+}
+
+TEST_F(FileNameCacheTest, TheFirstRegularFileInByteOrderIsChosen)
+{
+    // A directory of the exact name and one of another case are passed over.
+    m_dir.entries = {{"romdb.dat", false},
+                     {"ROMDB.DAT", false},
+                     {"RomDB.dat", true},
+                     {"romDB.dat", true},
+                     {"romdb.dat.bak", true}};
+    Settle();
+    EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
+    // Its type is looked at every time, since it can change without the directory
+    // changing (the target of a link).
+    m_dir.entries["RomDB.dat"] = false;
+    EXPECT_EQ(Find("romdb.dat"), At("romDB.dat", FileNameMatch::LetterCase));
+    m_dir.entries["romDB.dat"] = false;
+    EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Missing));
+    EXPECT_EQ(Listings(), 1U);
+}
+
+TEST_F(FileNameCacheTest, SeveralNamesFoundTogetherShareOneListing)
+{
+    m_dir.entries = {{"ROMDB.DAT", true}, {"rominfo.dat", true}, {"RomInfo.dat", true}};
+    const std::vector<FoundFile> found =
+        m_cache.Find(m_dirPath, {"romdb.dat", "rominfo.dat", "vantorcl.ini"});
+    EXPECT_EQ(found, (std::vector<FoundFile>{At("ROMDB.DAT", FileNameMatch::LetterCase),
+                                             At("rominfo.dat", FileNameMatch::Exact),
+                                             At("vantorcl.ini", FileNameMatch::Missing)}));
+    EXPECT_EQ(m_cache.GetCounters().lookups, 1U);
+    EXPECT_EQ(Listings(), 1U);
+}
+
+TEST_F(FileNameCacheTest, AListingIsKeptUntilTheDirectoryStampChanges)
+{
+    m_dir.entries = {{"ROMDB.DAT", true}};
+    Settle();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
+    }
+    EXPECT_EQ(Listings(), 1U);
+
+    struct Case
+    {
+        const char* name;
+        void (*change)(profile::FileStamp& stamp);
+    };
+    const Case cases[] = {
+        {"modification time", [](profile::FileStamp& s) { s.mtimeNs -= 1; }},
+        {"change time", [](profile::FileStamp& s) { s.ctimeNs += 1; }},
+        {"another directory in its place", [](profile::FileStamp& s) { s.inode += 1; }},
+        {"another file system", [](profile::FileStamp& s) { s.device += 1; }},
+    };
+    std::uint64_t listings = Listings();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_dir.entries = {{"romdb.DAT", true}};
+        c.change(m_dir.stamp);
+        EXPECT_EQ(Find("romdb.dat"), At("romdb.DAT", FileNameMatch::LetterCase));
+        EXPECT_EQ(Listings(), ++listings);
+        m_dir.entries = {{"ROMDB.DAT", true}};
+        m_dir.Change();
+        Settle();
+        EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
+        EXPECT_EQ(Listings(), ++listings);
+    }
+}
+
+// A change within the timestamp tick of the listing could keep the stamp, so a listing of a
+// directory changed that recently is taken again at every look until the change is older
+// than the margin (50 ms beyond the clock's lag).
+TEST_F(FileNameCacheTest, AListingOfADirectoryJustChangedIsNotTrusted)
+{
+    m_dir.entries = {{"ROMDB.DAT", true}};
+    m_dir.now += 10 * kMs;
+    EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
+    // Renamed in the same tick: the stamp stays, and the next look still sees it.
+    m_dir.entries = {{"RomDB.dat", true}};
+    m_dir.now += 10 * kMs;
+    EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
+    EXPECT_EQ(Listings(), 2U);
+
+    m_dir.now += 50 * kMs; // the change is now 70 ms old: this listing is trusted
+    EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
+    EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
+    EXPECT_EQ(Listings(), 3U);
+}
+
+TEST_F(FileNameCacheTest, ADirectoryThatCannotBeListedFindsOnlyTheExactName)
+{
+    m_dir.entries = {{"ROMDB.DAT", true}};
+    Settle();
+    m_dir.exists = false;
+    EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Missing));
+    m_dir.exists = true;
+    m_dir.listable = false;
+    EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Missing));
+    // Nothing was kept from the failures.
+    m_dir.listable = true;
+    EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
+    EXPECT_EQ(Listings(), 1U);
+    // And a directory gone after a listing is not read from the old one.
+    m_dir.exists = false;
+    EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Missing));
+}
+
+TEST_F(FileNameCacheTest, ExamineListsEveryRegularCandidateEvenBesideTheExactName)
+{
+    m_dir.entries = {{"romdb.dat", true},
+                     {"ROMDB.DAT", true},
+                     {"RomDB.dat", false},
+                     {"romDB.dat", true},
+                     {"romdb.dat ", true}};
+    const FileNameCandidates seen = m_cache.Examine(m_dirPath, "romdb.dat");
+    EXPECT_EQ(seen.chosen, At("romdb.dat", FileNameMatch::Exact));
+    EXPECT_EQ(seen.names, (std::vector<std::string>{"ROMDB.DAT", "romDB.dat", "romdb.dat"}));
+    EXPECT_TRUE(seen.Ambiguous());
+    EXPECT_FALSE(seen.FoundByLetterCase());
+
+    m_dir.entries.erase("romdb.dat");
+    m_dir.Change();
+    const FileNameCandidates after = m_cache.Examine(m_dirPath, "romdb.dat");
+    EXPECT_EQ(after.chosen, At("ROMDB.DAT", FileNameMatch::LetterCase));
+    EXPECT_EQ(after.chosen, Find("romdb.dat"));
+    EXPECT_TRUE(after.FoundByLetterCase());
+}
+
+TEST_F(FileNameCacheTest, TheCacheKeepsItsFewDirectoriesAndForgetsTheOldest)
+{
+    FakeDirectory other("other");
+    other.entries = {{"ROMDB.DAT", true}};
+    // One cache over two fake directories: each answers for its own path only.
+    struct Both final : DirectoryAccess
+    {
+        FakeDirectory& a;
+        FakeDirectory& b;
+        Both(FakeDirectory& a, FakeDirectory& b) : a(a), b(b) {}
+        DirectoryAccess& For(const fs::path& p) { return p.begin()->string() == "other" ? b : a; }
+        bool IsRegularFile(const fs::path& f) override { return For(f).IsRegularFile(f); }
+        std::optional<profile::FileStamp> StatDirectory(const fs::path& d) override
+        {
+            return For(d).StatDirectory(d);
+        }
+        bool ListNames(const fs::path& d, std::vector<std::string>& n) override
+        {
+            return For(d).ListNames(d, n);
+        }
+        std::int64_t NowNs() override { return a.now; }
+        std::int64_t ClockLagNs() override { return 0; }
+    } both(m_dir, other);
+    m_dir.entries = {{"ROMDB.DAT", true}};
+    Settle();
+    other.stamp = m_dir.stamp;
+
+    FileNameCache one(both, 1);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(one.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "ROMDB.DAT");
+        EXPECT_EQ(one.Find("other", {"romdb.dat"}).front().path, fs::path("other") / "ROMDB.DAT");
+    }
+    EXPECT_EQ(one.GetCounters().listings, 4U);
+
+    FileNameCache two(both, 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        two.Find(m_dirPath, {"romdb.dat"});
+        two.Find("other", {"romdb.dat"});
+    }
+    EXPECT_EQ(two.GetCounters().listings, 2U);
+}
+
+TEST(EqualIgnoringAsciiCase, FoldsOnlyTheAsciiLetters)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"romdb.dat", "ROMDB.DAT", true},
+        {"VantorCL.ini", "vANTORcl.INI", true},
+        {"", "", true},
+        {"romdb.dat", "romdb.dat ", false},
+        {"romdb.dat", "romdb.da", false},
+        // Pairs 0x20 apart that are no letters, and 8-bit letters, stay apart.
+        {"@[\\]^_", "`{|}~\x7f", false},
+        {"\xC4", "\xE4", false},
+        {"Caf\xC9", "caf\xC9", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal);
+        EXPECT_EQ(EqualIgnoringAsciiCase(c.b, c.a), c.equal);
+    }
+}
+
+} // namespace
+} // namespace vantorcl::file_names
