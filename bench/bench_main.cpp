@@ -26,13 +26,15 @@
 #include "data/program_files.h"
 #include "list/column_sort.h"
 #include "list/full_load.h"
-#include "list/in_memory_list.h"
 #include "list/keyword_search.h"
 #include "list/message_presenter.h"
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/in_memory_list.h"
 
 namespace vantorcl::bench
 {
+
+using testing::InMemoryList;
 
 namespace
 {

@@ -15,8 +15,8 @@
 #include "data/program_files.h"
 #include "fuzz/fuzz_files.h"
 #include "list/full_load.h"
-#include "list/in_memory_list.h"
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/in_memory_list.h"
 #include "tests/support/recording_messages.h"
 
 namespace
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::WriteAll(infoFile, input.substr(split + kInfoSeparator.size()));
     }
 
-    InMemoryList list;
+    testing::InMemoryList list;
     testing::RecordingMessages messages;
     LoadAllRoms(list, dir, messages);
 

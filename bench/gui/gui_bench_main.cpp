@@ -223,7 +223,7 @@ public:
     // Of the last Load(): the opening alone (caption and full load), before the show.
     double OpeningMs() const { return m_openingMs; }
 
-    std::size_t Rows() const { return m_form->Model().RowCount(); }
+    std::size_t Rows() const { return m_form->List().RowCount(); }
     int Messages() const { return m_messages.shown; }
 
 private:

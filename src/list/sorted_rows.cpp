@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "list/list_checks.h"
+
 namespace vantorcl
 {
 
@@ -66,10 +68,7 @@ void SortedRows::SetSubItem(RowId row, int index, std::string text)
     {
         throw ListRefused("unknown row");
     }
-    if (index < 1 || index >= static_cast<int>(kColumnCount))
-    {
-        throw ListRefused("sub-item index out of range");
-    }
+    CheckSubItemIndex(index);
     m_rows[row].Text(static_cast<Column>(index)) = std::move(text);
     if (index == m_sortKey)
     {

@@ -302,12 +302,13 @@ TEST_P(BadInputTest, StartsAndShowsEveryRowItCanBuild)
     EXPECT_EQ(form->windowTitle().toStdString(), "Vantor compatibility List Version " + version);
 
     const RomListModel& model = form->Model();
-    ASSERT_EQ(model.RowCount(), c.rows.size());
+    const ListModel& list = form->List();
+    ASSERT_EQ(list.RowCount(), c.rows.size());
     for (std::size_t i = 0; i < c.rows.size(); ++i)
     {
         SCOPED_TRACE("row " + std::to_string(i));
         const Row& want = c.rows[i];
-        const RomEntry& got = model.RowAt(i);
+        const RomEntry& got = list.RowAt(i);
         const std::string name = want.romName.Bytes();
         EXPECT_TRUE(got.romName == name)
             << "name " << Shorten(got.romName) << ", expected " << Shorten(name);

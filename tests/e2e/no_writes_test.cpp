@@ -470,7 +470,7 @@ TEST_F(NoWritesTest, TheWholeRunLeavesTheProgramDirectoryAsItWasAndHoldsNothingI
     auto* search = form.findChild<QLineEdit*>(QStringLiteral("searchtext"));
     ASSERT_NE(list, nullptr);
     ASSERT_NE(search, nullptr);
-    ASSERT_EQ(form.Model().RowCount(), static_cast<std::size_t>(kRoms));
+    ASSERT_EQ(form.List().RowCount(), static_cast<std::size_t>(kRoms));
     ExpectNothingHeld(watch);
 
     const auto button = [&form](const char* name)
@@ -543,7 +543,7 @@ TEST_F(NoWritesTest, TheWholeRunLeavesTheProgramDirectoryAsItWasAndHoldsNothingI
     {
         SCOPED_TRACE(command.name);
         command.run();
-        EXPECT_EQ(form.Model().RowCount(), command.rows);
+        EXPECT_EQ(form.List().RowCount(), command.rows);
         EXPECT_EQ(runtime.Forms().Count(), 1);
         ExpectNothingHeld(watch);
     }

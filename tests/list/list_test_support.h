@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "data/rom_entry.h"
-#include "list/in_memory_list.h"
 #include "list/list_model.h"
+#include "tests/support/in_memory_list.h"
 
 namespace vantorcl
 {
@@ -100,8 +100,9 @@ inline std::vector<std::string> Names(const ListModel& list)
     return names;
 }
 
-// An in-memory list that throws on the n-th AddItem or the n-th SetSubItem (counting from
-// 1), to drive the failure path of the operations that fill a list.
+// A list that passes every operation on to `inner` and throws on the n-th AddItem or the
+// n-th SetSubItem (counting from 1), to drive the failure path of the operations that fill
+// a list.
 class FailingList final : public ListModel
 {
 public:
@@ -117,12 +118,10 @@ public:
         OtherError
     };
 
-    FailingList(Operation operation, int failOnCall, Failure failure)
-        : m_operation(operation), m_failOnCall(failOnCall), m_failure(failure)
+    FailingList(ListModel& inner, Operation operation, int failOnCall, Failure failure)
+        : m_inner(inner), m_operation(operation), m_failOnCall(failOnCall), m_failure(failure)
     {
     }
-
-    InMemoryList& Inner() { return m_inner; }
 
     void ClearItems() override { m_inner.ClearItems(); }
     RowId AddItem(std::string text) override
@@ -176,11 +175,27 @@ private:
         }
     }
 
-    InMemoryList m_inner;
+    ListModel& m_inner;
     Operation m_operation;
     int m_failOnCall;
     Failure m_failure;
     int m_calls = 0;
+};
+
+// The in-memory list as the lists' typed tests take one: the list, and what its controls
+// were last told. The Qt model's counterpart reads the same from its widgets.
+class InMemoryListUnderTest final
+{
+public:
+    ListModel& List() { return m_list; }
+    std::string PanelText(int index) const { return m_list.PanelText(index); }
+    float Width() const { return m_list.Width(); }
+    float Height() const { return m_list.Height(); }
+    // The width a column reports after it was given `twips`: exactly that.
+    static float ShownWidth(float twips) { return twips; }
+
+private:
+    InMemoryList m_list;
 };
 
 } // namespace vantorcl::testing

@@ -16,7 +16,6 @@
 #include "data/program_files.h"
 #include "data/settings.h"
 #include "list/full_load.h"
-#include "list/in_memory_list.h"
 #include "list/keyword_search.h"
 #include "tests/list/list_test_support.h"
 #include "tests/support/recording_messages.h"
@@ -29,6 +28,7 @@ namespace
 
 namespace fs = std::filesystem;
 using testing::Entry;
+using testing::InMemoryList;
 using testing::Rows;
 using Messages = std::vector<std::string>;
 

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
-#include "list/in_memory_list.h"
 #include "tests/list/list_test_support.h"
 
 namespace vantorcl
@@ -177,58 +174,6 @@ TEST_F(SortedRowsTest, SubItemsFillTheirColumns)
         m_rows.SetSubItem(row, i, "v" + std::to_string(i));
     }
     EXPECT_EQ(m_rows.At(0), Entry("Name", "v1", "v2", "v3", "v4"));
-}
-
-TEST(InMemoryListTest, StartsWithTheMainWindowColumnWidths)
-{
-    const InMemoryList list;
-    const float widths[] = {3481, 1570, 1300, 1300, 5105};
-    for (std::int16_t column = 1; column <= 5; ++column)
-    {
-        SCOPED_TRACE(column);
-        EXPECT_EQ(list.ColumnWidth(column), widths[column - 1]);
-    }
-    EXPECT_EQ(list.SortKey(), 0);
-    EXPECT_EQ(list.SortOrder(), 0);
-    EXPECT_FALSE(list.Sorted());
-}
-
-TEST(InMemoryListTest, StoresWidthsAndRefusesWhatItCannotHold)
-{
-    InMemoryList list;
-    // A narrow window leaves the last column a negative width; that is stored, not refused.
-    list.SetColumnWidth(5, -120);
-    EXPECT_EQ(list.ColumnWidth(5), -120);
-    list.SetColumnWidth(1, 0);
-    EXPECT_EQ(list.ColumnWidth(1), 0);
-    for (const std::int16_t column : {std::int16_t{0}, std::int16_t{6}, std::int16_t{-1}})
-    {
-        SCOPED_TRACE(column);
-        EXPECT_THROW(list.SetColumnWidth(column, 100), ListRefused);
-        EXPECT_THROW((void)list.ColumnWidth(column), ListRefused);
-    }
-
-    list.SetWidth(9000);
-    list.SetHeight(0);
-    EXPECT_EQ(list.Width(), 9000);
-    EXPECT_EQ(list.Height(), 0);
-    EXPECT_THROW(list.SetWidth(-1), ListRefused);
-    EXPECT_THROW(list.SetHeight(-0.5F), ListRefused);
-    EXPECT_THROW(list.SetWidth(std::numeric_limits<float>::quiet_NaN()), ListRefused);
-    EXPECT_EQ(list.Width(), 9000);
-    EXPECT_EQ(list.Height(), 0);
-}
-
-TEST(InMemoryListTest, HoldsTwoPanels)
-{
-    InMemoryList list;
-    list.SetPanelText(1, "left");
-    list.SetPanelText(2, "right");
-    EXPECT_EQ(list.PanelText(1), "left");
-    EXPECT_EQ(list.PanelText(2), "right");
-    EXPECT_THROW(list.SetPanelText(0, "x"), ListRefused);
-    EXPECT_THROW(list.SetPanelText(3, "x"), ListRefused);
-    EXPECT_THROW((void)list.PanelText(3), ListRefused);
 }
 
 } // namespace

@@ -20,13 +20,14 @@
 #include "list/column_sort.h"
 #include "list/full_load.h"
 #include "list/keyword_search.h"
+#include "list/relayout.h"
+#include "list/start_column_widths.h"
+#include "list/status_hints.h"
 #include "ui/main/form2_design.h"
 #include "ui/main/list_reorder_batch.h"
 #include "ui/main/list_update_batch.h"
 #include "ui/main/list_view_controls.h"
-#include "ui/main/relayout.h"
 #include "ui/main/rom_list_model.h"
-#include "ui/main/status_hints.h"
 #include "ui/runtime/app_pictures.h"
 #include "ui/runtime/busy_cursor.h"
 #include "ui/runtime/design_font.h"
@@ -92,7 +93,7 @@ void Form2::SetHelpWindows(OpenWindowFn openLegend, OpenWindowFn openAbout)
 
 ListModel& Form2::List()
 {
-    return *m_model;
+    return m_model->List();
 }
 
 RomListModel& Form2::Model()
@@ -200,10 +201,7 @@ void Form2::BuildStatusBar()
     m_controls = std::make_unique<ListViewControls>(*m_listView, *m_panel1, *m_panel2);
     m_model = new RomListModel(*m_controls, this);
     m_listView->setModel(m_model);
-    for (std::size_t i = 0; i < kColumnCount; ++i)
-    {
-        m_model->SetColumnWidth(static_cast<std::int16_t>(i + 1), kStartColumnWidths[i]);
-    }
+    SetStartColumnWidths(List());
 }
 
 void Form2::BuildMenus()
@@ -243,7 +241,7 @@ void Form2::Opening()
     if (ShouldFillListAtOpening(dir))
     {
         ListUpdateBatch batch(*m_model);
-        LoadAllRoms(*m_model, dir, m_runtime.Messages());
+        LoadAllRoms(List(), dir, m_runtime.Messages());
     }
 }
 
@@ -295,11 +293,11 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_command1)
     {
-        ShowShowAllHint(*m_model);
+        ShowShowAllHint(List());
     }
     else if (watched == m_searchText)
     {
-        ShowSearchBoxHint(*m_model);
+        ShowSearchBoxHint(List());
     }
     else
     {
@@ -309,7 +307,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
         const QPointF inList =
             widget->mapTo(m_listView, static_cast<QMouseEvent*>(event)->position());
         const double x = inList.x() - m_listView->viewport()->x();
-        ShowListHint(*m_model, m_runtime.ProgramDirectory(), PixelsToTwips(x));
+        ShowListHint(List(), m_runtime.ProgramDirectory(), PixelsToTwips(x));
     }
     return false;
 }
@@ -346,7 +344,7 @@ void Form2::Relayout()
     const float outerWidth = PixelsToTwips(inside->width()) + kFrameAllowanceWidth;
     const float outerHeight =
         PixelsToTwips(inside->height() + statusBar()->height()) + kFrameAllowanceHeight;
-    ApplyRelayout(PlanRelayout(outerHeight, outerWidth), *m_model,
+    ApplyRelayout(PlanRelayout(outerHeight, outerWidth), List(),
                   [this](RelayoutTarget target, float top)
                   {
                       QWidget* control = nullptr;
@@ -373,15 +371,15 @@ void Form2::ShowAll()
 {
     const BusyCursor busy;
     ListUpdateBatch batch(*m_model);
-    m_model->ClearItems();
-    LoadAllRoms(*m_model, m_runtime.ProgramDirectory(), m_runtime.Messages());
+    List().ClearItems();
+    LoadAllRoms(List(), m_runtime.ProgramDirectory(), m_runtime.Messages());
 }
 
 void Form2::SearchForText()
 {
     const BusyCursor busy;
     ListUpdateBatch batch(*m_model);
-    RunSearchCommand(*m_model, m_runtime.ProgramDirectory(), DataBytes(m_searchText->text()),
+    RunSearchCommand(List(), m_runtime.ProgramDirectory(), DataBytes(m_searchText->text()),
                      m_runtime.Messages());
 }
 
@@ -390,7 +388,7 @@ void Form2::ColumnClicked(int section)
     {
         const BusyCursor busy;
         ListReorderBatch batch(*m_model);
-        SortByColumn(*m_model, section + 1);
+        SortByColumn(List(), section + 1);
     }
     ShowSortIndicator();
 }
@@ -398,9 +396,9 @@ void Form2::ColumnClicked(int section)
 void Form2::ShowSortIndicator()
 {
     QHeaderView* header = m_listView->header();
-    header->setSortIndicatorShown(m_model->Sorted());
-    header->setSortIndicator(m_model->SortKey(),
-                             m_model->SortOrder() == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicatorShown(List().Sorted());
+    header->setSortIndicator(List().SortKey(),
+                             List().SortOrder() == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void Form2::ExitProgram()

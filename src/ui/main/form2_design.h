@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "data/rom_entry.h"
 #include "ui/runtime/twips_geometry.h"
 
 namespace vantorcl
@@ -26,10 +25,6 @@ inline constexpr ControlPlace kSearchTextPlace = {1320, 3840, 1935, 285};
 inline constexpr ControlPlace kLabel1Place = {120, 3880, 1095, 255};
 inline constexpr ControlPlace kCommand2Place = {3480, 3840, 975, 255};
 inline constexpr float kStatusBarHeight = 255;
-
-// Column widths when the window opens; the last one is replaced by the first relayout.
-inline constexpr std::array<float, kColumnCount> kStartColumnWidths = {3481, 1570, 1300, 1300,
-                                                                       5105};
 
 // Status-bar panels 1 and 2; each width is also the panel's minimum.
 inline constexpr std::array<float, 2> kPanelWidths = {4000, 2000};

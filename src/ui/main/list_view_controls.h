@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/main/list_controls.h"
+#include "list/list_controls.h"
 
 class QLabel;
 class QTreeView;

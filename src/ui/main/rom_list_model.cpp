@@ -1,6 +1,5 @@
 #include "ui/main/rom_list_model.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -15,23 +14,6 @@ namespace
 {
 
 constexpr int kColumns = static_cast<int>(kColumnCount);
-
-void CheckColumn(std::int16_t column)
-{
-    if (column < 1 || column > kColumns)
-    {
-        throw ListRefused("column out of range");
-    }
-}
-
-// NaN is refused along with negative sizes: the list cannot take either.
-void CheckSize(float twips)
-{
-    if (!(twips >= 0))
-    {
-        throw ListRefused("negative size");
-    }
-}
 
 Qt::Alignment ColumnAlignment(int column)
 {
@@ -49,164 +31,99 @@ Qt::Alignment ColumnAlignment(int column)
 } // namespace
 
 RomListModel::RomListModel(ListControls& controls, QObject* parent)
-    : QAbstractTableModel(parent), m_controls(controls)
+    : QAbstractTableModel(parent), m_list(controls, this)
 {
 }
 
-void RomListModel::ClearItems()
+// A change that only a reset describes (emptying the list, a row added to a sorted list,
+// whose place is known only once the rows are read again, or anything inside a batch) is
+// made inside a batch of its own; a row added at the end of an unsorted list is an insert;
+// a new text in the sorted column may move the row, a re-sort; any other text one cell.
+void RomListModel::BeforeChange(const ListChange& change)
 {
-    ListUpdateBatch batch(*this);
-    BeforeRowsChange();
-    m_rows.Clear();
-}
-
-RowId RomListModel::AddItem(std::string text)
-{
-    if (m_updateDepth > 0 || Sorted())
+    switch (change.kind)
     {
-        // A row added to a sorted list takes its sorted place, which is known only once
-        // the rows are read again: announce a reset rather than guess the position.
-        ListUpdateBatch batch(*this);
+    case ListChange::Kind::Clear:
+        OpenUpdateBatch();
         BeforeRowsChange();
-        return m_rows.Add(std::move(text));
-    }
-    BeforeRowsChange();
-    const int position = static_cast<int>(m_rows.Count());
-    beginInsertRows(QModelIndex(), position, position);
-    const RowId row = m_rows.Add(std::move(text));
-    endInsertRows();
-    return row;
-}
-
-void RomListModel::SetSubItem(RowId row, int index, std::string text)
-{
-    if (m_updateDepth > 0)
-    {
+        break;
+    case ListChange::Kind::Add:
+        if (m_updateDepth > 0 || change.reorders)
+        {
+            OpenUpdateBatch();
+            BeforeRowsChange();
+            break;
+        }
         BeforeRowsChange();
-        m_rows.SetSubItem(row, index, std::move(text));
-        return;
+        beginInsertRows(QModelIndex(), static_cast<int>(change.position),
+                        static_cast<int>(change.position));
+        break;
+    case ListChange::Kind::SubItem:
+        if (m_updateDepth == 0 && change.reorders)
+        {
+            OpenReorderBatch();
+            BeforeOrderChange();
+            break;
+        }
+        BeforeRowsChange();
+        break;
+    case ListChange::Kind::SortState:
+        OpenReorderBatch();
+        if (change.reorders)
+        {
+            BeforeOrderChange();
+        }
+        break;
     }
-    if (Sorted() && index == SortKey())
+}
+
+void RomListModel::AfterChange(const ListChange& change, bool done)
+{
+    switch (change.kind)
     {
-        // The new text may move the row.
-        ListReorderBatch batch(*this);
-        BeforeOrderChange();
-        m_rows.SetSubItem(row, index, std::move(text));
-        return;
+    case ListChange::Kind::Clear:
+        CloseUpdateBatch();
+        break;
+    case ListChange::Kind::Add:
+        if (m_updateDepth > 0)
+        {
+            CloseUpdateBatch();
+        }
+        else if (done)
+        {
+            endInsertRows();
+        }
+        break;
+    case ListChange::Kind::SubItem:
+        if (m_updateDepth > 0)
+        {
+            break;
+        }
+        if (change.reorders)
+        {
+            CloseReorderBatch();
+        }
+        else if (done)
+        {
+            // Unsorted rows stand in the order they were added, so the handle is the
+            // position; a sorted row may stand anywhere in its column.
+            const bool sorted = m_list.Sorted();
+            const int first = sorted ? 0 : static_cast<int>(change.row);
+            const int last =
+                sorted ? static_cast<int>(m_list.RowCount()) - 1 : static_cast<int>(change.row);
+            emit dataChanged(index(first, change.subItem), index(last, change.subItem),
+                             {Qt::DisplayRole});
+        }
+        break;
+    case ListChange::Kind::SortState:
+        CloseReorderBatch();
+        break;
     }
-    BeforeRowsChange();
-    m_rows.SetSubItem(row, index, std::move(text));
-    // Unsorted rows stand in the order they were added, so the handle is the position; a
-    // sorted row may stand anywhere in its column.
-    const int first = Sorted() ? 0 : static_cast<int>(row);
-    const int last = Sorted() ? static_cast<int>(m_rows.Count()) - 1 : static_cast<int>(row);
-    emit dataChanged(this->index(first, index), this->index(last, index), {Qt::DisplayRole});
-}
-
-std::int16_t RomListModel::SortKey() const
-{
-    return m_rows.SortKey();
-}
-
-void RomListModel::SetSortKey(std::int16_t key)
-{
-    if (key == m_rows.SortKey())
-    {
-        return;
-    }
-    ListReorderBatch batch(*this);
-    if (Sorted())
-    {
-        BeforeOrderChange();
-    }
-    m_rows.SetSortKey(key);
-}
-
-std::int16_t RomListModel::SortOrder() const
-{
-    return m_rows.SortOrder();
-}
-
-void RomListModel::SetSortOrder(std::int16_t order)
-{
-    if (order == m_rows.SortOrder())
-    {
-        return;
-    }
-    ListReorderBatch batch(*this);
-    if (Sorted())
-    {
-        BeforeOrderChange();
-    }
-    m_rows.SetSortOrder(order);
-}
-
-bool RomListModel::Sorted() const
-{
-    return m_rows.Sorted();
-}
-
-void RomListModel::SetSorted(bool sorted)
-{
-    if (sorted == m_rows.Sorted())
-    {
-        return;
-    }
-    ListReorderBatch batch(*this);
-    BeforeOrderChange();
-    m_rows.SetSorted(sorted);
-}
-
-float RomListModel::ColumnWidth(std::int16_t column) const
-{
-    CheckColumn(column);
-    return m_controls.ColumnWidth(column);
-}
-
-void RomListModel::SetColumnWidth(std::int16_t column, float twips)
-{
-    CheckColumn(column);
-    if (std::isnan(twips))
-    {
-        throw ListRefused("width is not a number");
-    }
-    m_controls.SetColumnWidth(column, twips);
-}
-
-void RomListModel::SetWidth(float twips)
-{
-    CheckSize(twips);
-    m_controls.SetWidth(twips);
-}
-
-void RomListModel::SetHeight(float twips)
-{
-    CheckSize(twips);
-    m_controls.SetHeight(twips);
-}
-
-void RomListModel::SetPanelText(int index, std::string text)
-{
-    if (index < 1 || index > 2)
-    {
-        throw ListRefused("panel out of range");
-    }
-    m_controls.SetPanelText(index, text);
-}
-
-std::size_t RomListModel::RowCount() const
-{
-    return m_rows.Count();
-}
-
-const RomEntry& RomListModel::RowAt(std::size_t position) const
-{
-    return m_rows.At(position);
 }
 
 int RomListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.Count());
+    return parent.isValid() ? 0 : static_cast<int>(m_list.RowCount());
 }
 
 int RomListModel::columnCount(const QModelIndex& parent) const
@@ -218,7 +135,7 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const
 {
     // A view may paint while a batch is still changing the rows (a message box of the
     // load runs its own event loop), so an index past the rows is answered, not trusted.
-    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.Count()) ||
+    if (!index.isValid() || index.row() >= static_cast<int>(m_list.RowCount()) ||
         index.column() >= kColumns)
     {
         return {};
@@ -226,7 +143,7 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const
     switch (role)
     {
     case Qt::DisplayRole:
-        return DisplayText(m_rows.At(static_cast<std::size_t>(index.row()))
+        return DisplayText(m_list.RowAt(static_cast<std::size_t>(index.row()))
                                .Text(static_cast<Column>(index.column())));
     case Qt::TextAlignmentRole:
         return static_cast<int>(ColumnAlignment(index.column()));
@@ -300,9 +217,9 @@ void RomListModel::CloseReorderBatch()
         {
             newRows.emplace(entry, -1);
         }
-        for (std::size_t position = 0; position < m_rows.Count(); ++position)
+        for (std::size_t position = 0; position < m_list.RowCount(); ++position)
         {
-            const auto found = newRows.find(&m_rows.At(position));
+            const auto found = newRows.find(&m_list.RowAt(position));
             if (found != newRows.end())
             {
                 found->second = static_cast<int>(position);
@@ -358,8 +275,8 @@ void RomListModel::BeforeOrderChange()
     m_movedRows.reserve(static_cast<std::size_t>(m_movedIndexes.size()));
     for (const QModelIndex& moved : m_movedIndexes)
     {
-        m_movedRows.push_back(moved.row() < static_cast<int>(m_rows.Count())
-                                  ? &m_rows.At(static_cast<std::size_t>(moved.row()))
+        m_movedRows.push_back(moved.row() < static_cast<int>(m_list.RowCount())
+                                  ? &m_list.RowAt(static_cast<std::size_t>(moved.row()))
                                   : nullptr);
     }
 }

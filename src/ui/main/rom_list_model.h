@@ -5,9 +5,9 @@
 #include <QAbstractTableModel>
 #include <QModelIndexList>
 
-#include "list/list_model.h"
-#include "list/sorted_rows.h"
-#include "ui/main/list_controls.h"
+#include "list/list_change.h"
+#include "list/list_controls.h"
+#include "list/rom_list.h"
 
 namespace vantorcl
 {
@@ -15,41 +15,27 @@ namespace vantorcl
 class ListReorderBatch;
 class ListUpdateBatch;
 
-// The main window's list: the rows and sort state for the program's logic, and the table
-// the view draws. The rows keep the files' bytes; only data() turns them into text.
-// Column widths, the list's size and the panels are passed on to `controls`, which the
-// model outlives never.
+// The table the view draws, over the main window's list. The list (List()) owns the rows
+// and the sort state and is what the program's logic works on; this model only shows its
+// rows, turning their bytes into text in data(), and announces its changes to the view.
+// Column widths, the list's size and the panels go to `controls`, which the model never
+// outlives.
 //
 // Signals: outside a batch every change is announced on its own (a reset, an insert at the
 // end, a changed cell, or a layout change for a re-sort). Inside a ListUpdateBatch the
 // first change begins one model reset and the batch's end finishes it; inside a
 // ListReorderBatch the sort-state changes make one layout change.
-class RomListModel final : public QAbstractTableModel, public ListModel
+class RomListModel final : public QAbstractTableModel, private ListChangeListener
 {
     Q_OBJECT
 
 public:
     explicit RomListModel(ListControls& controls, QObject* parent = nullptr);
 
-    // ListModel
-    void ClearItems() override;
-    RowId AddItem(std::string text) override;
-    void SetSubItem(RowId row, int index, std::string text) override;
-    std::int16_t SortKey() const override;
-    void SetSortKey(std::int16_t key) override;
-    std::int16_t SortOrder() const override;
-    void SetSortOrder(std::int16_t order) override;
-    bool Sorted() const override;
-    void SetSorted(bool sorted) override;
-    float ColumnWidth(std::int16_t column) const override;
-    void SetColumnWidth(std::int16_t column, float twips) override;
-    void SetWidth(float twips) override;
-    void SetHeight(float twips) override;
-    void SetPanelText(int index, std::string text) override;
-    std::size_t RowCount() const override;
-    const RomEntry& RowAt(std::size_t position) const override;
+    // The list as the program's logic sees it.
+    ListModel& List() { return m_list; }
+    const ListModel& List() const { return m_list; }
 
-    // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -61,6 +47,10 @@ private:
     friend class ListUpdateBatch;
     friend class ListReorderBatch;
 
+    // ListChangeListener
+    void BeforeChange(const ListChange& change) override;
+    void AfterChange(const ListChange& change, bool done) override;
+
     void OpenUpdateBatch();
     void CloseUpdateBatch();
     void OpenReorderBatch();
@@ -71,8 +61,7 @@ private:
     // Called before the display order changes.
     void BeforeOrderChange();
 
-    ListControls& m_controls;
-    SortedRows m_rows;
+    RomList m_list;
 
     int m_updateDepth = 0;
     bool m_resetBegun = false;

@@ -63,11 +63,11 @@ class RomListModelTest : public ::testing::Test
 protected:
     void AddRom(const std::string& name, const std::string& code)
     {
-        const RowId row = model.AddItem(name);
-        model.SetSubItem(row, 1, code);
-        model.SetSubItem(row, 2, "4");
-        model.SetSubItem(row, 3, "90%");
-        model.SetSubItem(row, 4, "comment of " + name);
+        const RowId row = list.AddItem(name);
+        list.SetSubItem(row, 1, code);
+        list.SetSubItem(row, 2, "4");
+        list.SetSubItem(row, 3, "90%");
+        list.SetSubItem(row, 4, "comment of " + name);
     }
     QString Shown(int row, int column = 0) const
     {
@@ -76,6 +76,7 @@ protected:
 
     RecordingControls controls;
     RomListModel model{controls};
+    ListModel& list = model.List();
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
@@ -84,7 +85,7 @@ TEST_F(RomListModelTest, AWholeLoadInABatchIsOneReset)
     Signals spy(model);
     {
         ListUpdateBatch batch(model);
-        model.ClearItems();
+        list.ClearItems();
         for (int i = 0; i < 1000; ++i)
         {
             AddRom("Rom " + std::to_string(i), "PLYEX");
@@ -127,18 +128,18 @@ TEST_F(RomListModelTest, NestedBatchesMakeOneReset)
 TEST_F(RomListModelTest, OutsideABatchEveryChangeIsAnnouncedExactly)
 {
     Signals spy(model);
-    const RowId row = model.AddItem("Big Race 64 (U)");
+    const RowId row = list.AddItem("Big Race 64 (U)");
     ASSERT_EQ(spy.inserted.count(), 1);
     EXPECT_EQ(spy.inserted.at(0).at(1).toInt(), 0);
     EXPECT_EQ(spy.inserted.at(0).at(2).toInt(), 0);
 
-    model.SetSubItem(row, 2, "5");
+    list.SetSubItem(row, 2, "5");
     ASSERT_EQ(spy.changed.count(), 1);
     EXPECT_EQ(spy.changed.at(0).at(0).toModelIndex(), model.index(0, 2));
     EXPECT_EQ(spy.changed.at(0).at(1).toModelIndex(), model.index(0, 2));
     EXPECT_EQ(Shown(0, 2), "5");
 
-    model.ClearItems();
+    list.ClearItems();
     EXPECT_EQ(spy.reset.count(), 1);
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -154,9 +155,9 @@ TEST_F(RomListModelTest, AReSortIsOneLayoutChangeAndSelectionsFollowTheirRows)
     {
         // What a header click does: order, sorting on, key.
         ListReorderBatch batch(model);
-        model.SetSortOrder(1);
-        model.SetSorted(true);
-        model.SetSortKey(0);
+        list.SetSortOrder(1);
+        list.SetSorted(true);
+        list.SetSortKey(0);
     }
     EXPECT_EQ(spy.aboutToLayout.count(), 1);
     EXPECT_EQ(spy.layout.count(), 1);
@@ -166,7 +167,7 @@ TEST_F(RomListModelTest, AReSortIsOneLayoutChangeAndSelectionsFollowTheirRows)
     EXPECT_EQ(Shown(2), "alpha");
     EXPECT_EQ(charlie.row(), 0);
 
-    model.SetSortOrder(0);
+    list.SetSortOrder(0);
     EXPECT_EQ(spy.layout.count(), 2);
     EXPECT_EQ(Shown(0), "alpha");
     EXPECT_EQ(charlie.row(), 2);
@@ -179,26 +180,26 @@ TEST_F(RomListModelTest, SortStateChangesThatMoveNoRowAnnounceNothing)
     AddRom("b", "x");
     AddRom("a", "y");
     Signals spy(model);
-    model.SetSortKey(1); // not sorted: the rows keep their order
-    model.SetSortOrder(1);
-    model.SetSortKey(1); // unchanged
+    list.SetSortKey(1); // not sorted: the rows keep their order
+    list.SetSortOrder(1);
+    list.SetSortKey(1); // unchanged
     EXPECT_EQ(spy.Total(), 0);
     EXPECT_EQ(Shown(0), "b");
 }
 
 TEST_F(RomListModelTest, ChangingTextInTheSortedColumnMovesTheRow)
 {
-    model.SetSorted(true);
-    const RowId first = model.AddItem("a");
-    const RowId second = model.AddItem("b");
-    model.SetSubItem(first, 1, "m"); // not the key column: no row moves
+    list.SetSorted(true);
+    const RowId first = list.AddItem("a");
+    const RowId second = list.AddItem("b");
+    list.SetSubItem(first, 1, "m"); // not the key column: no row moves
     EXPECT_EQ(Shown(0), "a");
     EXPECT_EQ(Shown(0, 1), "m");
 
-    model.SetSortKey(1);
+    list.SetSortKey(1);
     EXPECT_EQ(Shown(0), "b"); // an empty code sorts first
     Signals spy(model);
-    model.SetSubItem(second, 1, "z");
+    list.SetSubItem(second, 1, "z");
     EXPECT_EQ(spy.layout.count(), 1);
     EXPECT_EQ(Shown(0), "a");
     EXPECT_EQ(Shown(1, 1), "z");
@@ -208,24 +209,24 @@ TEST_F(RomListModelTest, RowsCannotChangeDuringAReSort)
 {
     AddRom("a", "x");
     ListReorderBatch batch(model);
-    EXPECT_THROW(model.AddItem("b"), std::logic_error);
-    EXPECT_THROW(model.ClearItems(), std::logic_error);
+    EXPECT_THROW(list.AddItem("b"), std::logic_error);
+    EXPECT_THROW(list.ClearItems(), std::logic_error);
     EXPECT_EQ(model.rowCount(), 1);
 }
 
 TEST_F(RomListModelTest, ShowsTheBytesThroughTheDisplayRuleAndKeepsThem)
 {
-    const RowId row = model.AddItem("Caf\xE9 Racer (E)");
-    model.SetSubItem(row, 4, "na\xC3\xAFve");
+    const RowId row = list.AddItem("Caf\xE9 Racer (E)");
+    list.SetSubItem(row, 4, "na\xC3\xAFve");
     EXPECT_EQ(Shown(0), QString::fromUtf8("Caf\xC3\xA9 Racer (E)"));
     EXPECT_EQ(Shown(0, 4), QString::fromUtf8("na\xC3\xAFve"));
-    EXPECT_EQ(model.RowAt(0).romName, "Caf\xE9 Racer (E)");
-    EXPECT_EQ(model.RowAt(0).comment, "na\xC3\xAFve");
+    EXPECT_EQ(list.RowAt(0).romName, "Caf\xE9 Racer (E)");
+    EXPECT_EQ(list.RowAt(0).comment, "na\xC3\xAFve");
 }
 
 TEST_F(RomListModelTest, AlignsAndNamesTheColumns)
 {
-    model.AddItem("a");
+    list.AddItem("a");
     const std::array<const char*, 5> headers = {"RomName", "MicroCode", "Playability Level",
                                                 "Relative Speed", "Comment"};
     const int left = static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
@@ -246,23 +247,23 @@ TEST_F(RomListModelTest, AlignsAndNamesTheColumns)
 
 TEST_F(RomListModelTest, PassesSizesWidthsAndPanelsOnAndRefusesWhatTheListCannotTake)
 {
-    model.SetWidth(11055);
-    model.SetHeight(0);
-    model.SetColumnWidth(5, -220);
-    model.SetPanelText(2, "MicroCode");
+    list.SetWidth(11055);
+    list.SetHeight(0);
+    list.SetColumnWidth(5, -220);
+    list.SetPanelText(2, "MicroCode");
     EXPECT_EQ(controls.width, 11055);
     EXPECT_EQ(controls.height, 0);
     EXPECT_EQ(controls.widths[4], -220);
-    EXPECT_EQ(model.ColumnWidth(5), -220);
+    EXPECT_EQ(list.ColumnWidth(5), -220);
     EXPECT_EQ(controls.panels[1], "MicroCode");
 
-    EXPECT_THROW(model.SetWidth(-1), ListRefused);
-    EXPECT_THROW(model.SetHeight(-0.5f), ListRefused);
-    EXPECT_THROW(model.SetHeight(std::numeric_limits<float>::quiet_NaN()), ListRefused);
-    EXPECT_THROW(model.SetColumnWidth(0, 10), ListRefused);
-    EXPECT_THROW(model.ColumnWidth(6), ListRefused);
-    EXPECT_THROW(model.SetPanelText(3, "x"), ListRefused);
-    EXPECT_THROW(model.SetSubItem(7, 1, "x"), ListRefused);
+    EXPECT_THROW(list.SetWidth(-1), ListRefused);
+    EXPECT_THROW(list.SetHeight(-0.5f), ListRefused);
+    EXPECT_THROW(list.SetHeight(std::numeric_limits<float>::quiet_NaN()), ListRefused);
+    EXPECT_THROW(list.SetColumnWidth(0, 10), ListRefused);
+    EXPECT_THROW(list.ColumnWidth(6), ListRefused);
+    EXPECT_THROW(list.SetPanelText(3, "x"), ListRefused);
+    EXPECT_THROW(list.SetSubItem(7, 1, "x"), ListRefused);
     EXPECT_EQ(controls.height, 0);
 }
 

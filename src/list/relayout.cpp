@@ -1,4 +1,4 @@
-#include "ui/main/relayout.h"
+#include "list/relayout.h"
 
 #include <exception>
 

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <array>
-#include <string>
-
+#include "list/list_change.h"
+#include "list/list_controls.h"
 #include "list/list_model.h"
 #include "list/sorted_rows.h"
 
 namespace vantorcl
 {
 
-// A ListModel held in memory: rows, sort state, column widths, list size and the two
-// status-bar panels. Used by the tests and the benchmark.
-class InMemoryList final : public ListModel
+// The list contract over rows it owns: the rows and the sort state live here, the column
+// widths, the list's size and the panels are passed on to `controls` once the list's
+// rules (list_checks.h) let them through, and every change of the rows or the sort state
+// is told to `listener`, if there is one, before and after it is made. Both must outlive
+// the list. A list that holds its own controls derives from it.
+class RomList : public ListModel
 {
 public:
-    InMemoryList();
+    explicit RomList(ListControls& controls, ListChangeListener* listener = nullptr);
 
     void ClearItems() override;
     RowId AddItem(std::string text) override;
@@ -36,17 +38,13 @@ public:
     std::size_t RowCount() const override;
     const RomEntry& RowAt(std::size_t position) const override;
 
-    // For tests: what the list was last told.
-    float Width() const { return m_width; }
-    float Height() const { return m_height; }
-    const std::string& PanelText(int index) const;
-
 private:
+    // Tells the listener of `change`, runs `apply`, and tells it again however that ended.
+    template <typename Apply> auto Change(const ListChange& change, Apply&& apply);
+
+    ListControls& m_controls;
+    ListChangeListener* m_listener;
     SortedRows m_rows;
-    std::array<float, kColumnCount> m_columnWidths{};
-    float m_width = 0;
-    float m_height = 0;
-    std::array<std::string, 2> m_panels;
 };
 
 } // namespace vantorcl

@@ -1,4 +1,4 @@
-#include "ui/main/status_hints.h"
+#include "list/status_hints.h"
 
 #include <string>
 

@@ -6,9 +6,10 @@
 namespace vantorcl
 {
 
-// The drawn side of the list and the status bar: what the list model forwards after it has
-// checked the arguments. Column numbers are 1 to 5, panel numbers 1 or 2, sizes not
-// negative; widths may be negative for a column and are shown as best the view can.
+// The drawn side of the list and the status bar: what a RomList passes on once the list's
+// rules (list_checks.h) have let it through. Column numbers are 1 to 5, panel numbers 1 or
+// 2, sizes not negative; a column's width is a number, maybe negative, shown as best the
+// view can.
 class ListControls
 {
 public:

@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "list/in_memory_list.h"
+#include "list/status_hints.h"
+#include "tests/support/in_memory_list.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
-#include "ui/main/status_hints.h"
 
 namespace vantorcl
 {
 namespace
 {
+
+using testing::InMemoryList;
 
 TEST(ColumnNameAt, NamesTheColumnByTheBoundaryRules)
 {

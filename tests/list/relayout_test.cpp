@@ -6,13 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "list/in_memory_list.h"
-#include "ui/main/relayout.h"
+#include "list/relayout.h"
+#include "tests/support/in_memory_list.h"
 
 namespace vantorcl
 {
 namespace
 {
+
+using testing::InMemoryList;
 
 struct Tops
 {
