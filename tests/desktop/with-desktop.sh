@@ -18,9 +18,16 @@ done
 [ $# -gt 0 ] || { echo "usage: $0 [--a11y] [--size WxH] COMMAND [ARG...]" >&2; exit 2; }
 
 if [ "$a11y" = 1 ] && [ -z "${VANTORCL_DESKTOP_IN_BUS:-}" ]; then
-    # Start over inside a private session bus; the accessibility bus comes up on demand.
-    export VANTORCL_DESKTOP_IN_BUS=1
-    exec dbus-run-session -- "$0" --a11y --size "$size" "$@"
+    # Start over inside a private session bus; the accessibility bus comes up on demand. Its
+    # socket lies in the user's runtime directory, so each run gets one of its own: runs side
+    # by side would otherwise take over each other's bus.
+    runtime=$(mktemp -d)
+    set +e
+    VANTORCL_DESKTOP_IN_BUS=1 XDG_RUNTIME_DIR=$runtime \
+        dbus-run-session -- "$0" --a11y --size "$size" "$@"
+    status=$?
+    rm -rf "$runtime"
+    exit $status
 fi
 
 work=$(mktemp -d)
