@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and starts the installed program through its
-# launcher: offscreen it must come up and stay up for two seconds without a word of its own;
-# on a virtual X server (when xvfb-run and xwininfo are there) its main window must appear.
-# Exits non-zero on any failure.
+# launcher, with a home of its own: offscreen it must come up and stay up for two seconds
+# without a word of its own, from the program directory the launcher made in that home; on a
+# virtual X server (when xvfb-run and xwininfo are there) its main window must appear.
+# Exits non-zero on any failure. (tests/install/ tries the launcher case by case.)
 #
 #   scripts/check-install.sh [build dir]        (default: build)
 set -euo pipefail
@@ -10,13 +11,17 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build}
 prefix=$(mktemp -d)
+home=$(mktemp -d)
+# The launcher makes its program directory in the home; the user's own stays out of it.
+export HOME=$home
+unset XDG_DATA_HOME
 pid=""
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
-    rm -rf "$prefix"
+    rm -rf "$prefix" "$home"
 }
 trap cleanup EXIT
 
@@ -29,7 +34,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 launcher=$prefix/bin/vantorcl
 program_dir=$prefix/lib/vantorcl
-[ -L "$launcher" ] || fail "no launcher link at bin/vantorcl"
+[ -f "$launcher" ] && [ -x "$launcher" ] && [ ! -L "$launcher" ] || fail "no launcher at bin/vantorcl"
+sh -n "$launcher" || fail "bin/vantorcl is no shell script"
+grep -qxF "installed='$program_dir'" "$launcher" || fail "bin/vantorcl does not name $program_dir"
 [ -x "$program_dir/vantorcl" ] || fail "no executable in lib/vantorcl"
 for f in romdb.dat rominfo.dat vantorcl.ini; do
     [ -f "$program_dir/$f" ] || fail "no $f beside the executable"
@@ -46,6 +53,8 @@ QT_QPA_PLATFORM=offscreen "$launcher" >"$log" 2>&1 &
 pid=$!
 sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the installed program ended early: $(cat "$log")"
+ran=$(readlink "/proc/$pid/exe")
+[ "$ran" = "$home/.local/share/vantorcl/vantorcl" ] || fail "the launcher ran $ran"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""

@@ -54,6 +54,9 @@ for f in ./usr/bin/vantorcl ./usr/lib/vantorcl/vantorcl ./usr/lib/vantorcl/romdb
          ./usr/lib/vantorcl/rominfo.dat ./usr/lib/vantorcl/vantorcl.ini; do
     grep -q -- " $f" <<<"$contents" || { echo "$deb lacks $f" >&2; exit 1; }
 done
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/vantorcl |
+    grep -xF "installed='/usr/lib/vantorcl'" >/dev/null ||
+    { echo "$deb: usr/bin/vantorcl is not the launcher of /usr/lib/vantorcl" >&2; exit 1; }
 echo "package: $deb ($(dpkg-deb -f "$deb" Depends))"
 
 step "all tests passed"
