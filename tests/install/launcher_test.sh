@@ -89,14 +89,19 @@ expect_silent() {
     [ ! -s "$work/said" ] || fail "the launcher said: $(cat "$work/said")"
 }
 
-# expect_program_directory DIR: the process ran DIR's executable, which holds the
-# installed bytes, and DIR holds the program, the three data files and nothing else.
+# expect_program_directory DIR [DATA FILE...]: the process ran DIR's executable, which holds
+# the installed bytes, and DIR holds the program, the data files (by default the three
+# names) and nothing else.
 expect_program_directory() {
-    [ "$ran_path" = "$1/vantorcl" ] || fail "ran $ran_path, not $1/vantorcl"
+    local dir=$1
+    shift
+    [ "$ran_path" = "$dir/vantorcl" ] || fail "ran $ran_path, not $dir/vantorcl"
     cmp -s "$work/ran" "$installed/vantorcl" || fail "ran other bytes than the installed ones"
-    local names
-    names=$(cd "$1" && ls -A | tr '\n' ' ')
-    [ "$names" = "romdb.dat rominfo.dat vantorcl vantorcl.ini " ] || fail "$1 holds: $names"
+    [ $# -gt 0 ] || set -- $data_files
+    local names expected
+    names=$(cd "$dir" && ls -A | LC_ALL=C sort | tr '\n' ' ')
+    expected=$(printf '%s\n' vantorcl "$@" | LC_ALL=C sort | tr '\n' ' ')
+    [ "$names" = "$expected" ] || fail "$dir holds: $names"
 }
 
 expect_sample_copied() {
@@ -154,42 +159,54 @@ XDG_DATA_HOME=data|home/.local/share/vantorcl
 EOF
 }
 
-# The user's own files are shown and stay as they were, bytes and times; a missing one is
-# taken from the sample.
+# The user's own files are shown and stay as they were, bytes and times, also when they are
+# named in another letter case (the viewer finds them so); a missing one is taken from the
+# sample.
 case_own_files() {
     local own=$work/home/.local/share/vantorcl
-    mkdir -p "$own"
-    cp "$here"/own_list/* "$own/"
-    touch -d '2020-02-02 12:00' "$own"/*
-    cp -p "$own"/* "$work/"
-    local before
-    before=$(cd "$own" && stat -c '%n %i %s %Y %Z' $data_files)
+    local list info settings before
+    # the user's names of the list, info and settings files
+    while read -r list info settings; do
+        rm -rf "$work/home" "$work/saved"
+        mkdir -p "$own" "$work/saved"
+        cp "$here/own_list/romdb.dat" "$own/$list"
+        cp "$here/own_list/rominfo.dat" "$own/$info"
+        cp "$here/own_list/vantorcl.ini" "$own/$settings"
+        touch -d '2020-02-02 12:00' "$own"/*
+        cp -p "$own"/* "$work/saved/"
+        before=$(cd "$own" && stat -c '%n %i %s %Y %Z' "$list" "$info" "$settings")
 
-    start -u XDG_DATA_HOME HOME="$work/home"
-    expect_silent
-    diff - "$work/shown" <<EOF || fail "the rows shown are not the user's"
+        start -u XDG_DATA_HOME HOME="$work/home"
+        expect_silent
+        diff - "$work/shown" <<EOF || fail "$list: the rows shown are not the user's"
 Vantor compatibility List Version 7.01
 My Own Racer (U)	OWNUC	2	42%	From my own list.
 Private Build Quest (E)	OWNUC 2	5	100%	Only in my list.
 EOF
-    expect_program_directory "$own"
-    for f in $data_files; do
-        cmp -s "$own/$f" "$work/$f" || fail "$f changed"
-    done
-    [ "$(cd "$own" && stat -c '%n %i %s %Y %Z' $data_files)" = "$before" ] ||
-        fail "the user's files were touched"
+        expect_program_directory "$own" "$list" "$info" "$settings"
+        for f in "$list" "$info" "$settings"; do
+            cmp -s "$own/$f" "$work/saved/$f" || fail "$f changed"
+        done
+        [ "$(cd "$own" && stat -c '%n %i %s %Y %Z' "$list" "$info" "$settings")" = "$before" ] ||
+            fail "$list: the user's files were touched"
 
-    # Without a settings file of the user's, the sample's is copied; the list stays theirs.
-    rm "$own/vantorcl.ini"
-    start -u XDG_DATA_HOME HOME="$work/home"
-    expect_silent
-    [ "$(head -n1 "$work/shown")" = "Vantor compatibility List Version 1.54" ] ||
-        fail "caption without a settings file: $(head -n1 "$work/shown")"
-    [ "$(tail -n +2 "$work/shown" | cut -f1 | tr '\n' ' ')" = "My Own Racer (U) Private Build Quest (E) " ] ||
-        fail "the user's list is not shown any more"
-    cmp -s "$own/vantorcl.ini" "$installed/vantorcl.ini" || fail "vantorcl.ini is not the sample's"
-    [ "$(cd "$own" && stat -c '%n %i %s %Y %Z' romdb.dat rominfo.dat)" = "$(head -n 2 <<<"$before")" ] ||
-        fail "the user's files were touched"
+        # Without a settings file of the user's, the sample's is copied; the list stays theirs.
+        rm "$own/$settings"
+        start -u XDG_DATA_HOME HOME="$work/home"
+        expect_silent
+        [ "$(head -n1 "$work/shown")" = "Vantor compatibility List Version 1.54" ] ||
+            fail "$list: caption without a settings file: $(head -n1 "$work/shown")"
+        [ "$(tail -n +2 "$work/shown" | cut -f1 | tr '\n' ' ')" = \
+            "My Own Racer (U) Private Build Quest (E) " ] ||
+            fail "$list: the user's list is not shown any more"
+        expect_program_directory "$own" "$list" "$info" vantorcl.ini
+        cmp -s "$own/vantorcl.ini" "$installed/vantorcl.ini" || fail "vantorcl.ini is not the sample's"
+        [ "$(cd "$own" && stat -c '%n %i %s %Y %Z' "$list" "$info")" = "$(head -n 2 <<<"$before")" ] ||
+            fail "$list: the user's files were touched"
+    done <<EOF
+romdb.dat rominfo.dat vantorcl.ini
+ROMDB.DAT RomInfo.dat VantorCL.ini
+EOF
 }
 
 # upgrade_case HOME: after the installed executable is replaced, the next start places the
