@@ -24,6 +24,7 @@
 #include "data/info_section.h"
 #include "data/list_file_reader.h"
 #include "data/program_files.h"
+#include "data/settings.h"
 #include "list/column_sort.h"
 #include "list/full_load.h"
 #include "list/keyword_search.h"
@@ -53,6 +54,7 @@ struct Program
     ProgramFiles files;
     std::filesystem::path dir;      // old files, read again and again
     std::filesystem::path freshDir; // its info file is rewritten before every load
+    std::filesystem::path upperDir; // the files named ROMDB.DAT, ROMINFO.DAT, VANTORCL.INI
 };
 
 constexpr std::size_t kSizes[] = {1'000, 10'000, 100'000};
@@ -84,10 +86,13 @@ void MakePrograms(const std::filesystem::path& root)
         const std::string name = std::to_string(rows);
         program->dir = root / name;
         program->freshDir = root / (name + "-fresh");
-        for (const auto* dir : {&program->dir, &program->freshDir})
+        program->upperDir = root / (name + "-upper");
+        for (const auto* dir : {&program->dir, &program->freshDir, &program->upperDir})
         {
             std::filesystem::create_directory(*dir);
-            WriteProgramDirectory(program->files, *dir);
+            WriteProgramDirectory(program->files, *dir,
+                                  dir == &program->upperDir ? FileNameCase::Upper
+                                                            : FileNameCase::Exact);
         }
         Programs().push_back(std::move(program));
     }
@@ -111,9 +116,8 @@ bool LoadInto(InMemoryList& list, const std::filesystem::path& dir, std::size_t 
     return messages.shown == 0 && list.RowCount() == expectedRows;
 }
 
-void Load(benchmark::State& state, std::size_t rows)
+void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::path& dir)
 {
-    const Program& program = ProgramOf(rows);
     InMemoryList list;
     list.SetSorted(true);
     for (auto _ : state)
@@ -121,13 +125,43 @@ void Load(benchmark::State& state, std::size_t rows)
         state.PauseTiming();
         list.ClearItems();
         state.ResumeTiming();
-        if (!LoadInto(list, program.dir, rows))
+        if (!LoadInto(list, dir, rows))
         {
             state.SkipWithError("the load did not give one row per line");
             break;
         }
     }
     SetRowCounters(state, rows);
+}
+
+void Load(benchmark::State& state, std::size_t rows)
+{
+    LoadFrom(state, rows, ProgramOf(rows).dir);
+}
+
+// The files in upper case: the load looks at the directory once for both, then reads as usual.
+void LoadUpperCaseNames(benchmark::State& state, std::size_t rows)
+{
+    LoadFrom(state, rows, ProgramOf(rows).upperDir);
+}
+
+// One read of the list version, as the hint over the list does at every move of the mouse:
+// with the exact name one stat more than the value's own, in upper case a listing kept from
+// an earlier read and proved by a stat of the directory.
+void SettingsRead(benchmark::State& state, FileNameCase names)
+{
+    const Program& program = ProgramOf(kSizes[0]);
+    const auto& dir = names == FileNameCase::Upper ? program.upperDir : program.dir;
+    for (auto _ : state)
+    {
+        std::string version = ReadListVersion(dir);
+        if (version.empty())
+        {
+            state.SkipWithError("no list version read");
+            break;
+        }
+        benchmark::DoNotOptimize(version);
+    }
 }
 
 // The info file was just saved again, byte for byte: its timestamps are too fresh to be
@@ -407,6 +441,13 @@ void Register()
     {
         load(benchmark::RegisterBenchmark(("load/" + std::to_string(rows)).c_str(), Load, rows));
     }
+    for (const std::size_t rows : {kSizes[0], kSizes[2]})
+    {
+        load(benchmark::RegisterBenchmark(("load_upper_case_names/" + std::to_string(rows)).c_str(),
+                                          LoadUpperCaseNames, rows));
+    }
+    benchmark::RegisterBenchmark("settings_read/exact", SettingsRead, FileNameCase::Exact);
+    benchmark::RegisterBenchmark("settings_read/upper_case", SettingsRead, FileNameCase::Upper);
     for (const std::size_t rows : kSizes)
     {
         benchmark::RegisterBenchmark(("load_first_in_process/" + std::to_string(rows)).c_str(),

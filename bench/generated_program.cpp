@@ -173,15 +173,24 @@ void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes)
     }
 }
 
-void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir)
+void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir,
+                           FileNameCase names)
 {
-    const std::array<std::pair<std::filesystem::path, std::string_view>, 3> all = {{
-        {ListFilePath(dir), files.list},
-        {InfoFilePath(dir), files.info},
-        {SettingsFilePath(dir), files.settings},
+    const std::array<std::pair<std::string_view, std::string_view>, 3> all = {{
+        {kListFileName, files.list},
+        {kInfoFileName, files.info},
+        {kSettingsFileName, files.settings},
     }};
-    for (const auto& [file, bytes] : all)
+    for (const auto& [name, bytes] : all)
     {
+        std::string onDisk(name);
+        if (names == FileNameCase::Upper)
+        {
+            std::transform(onDisk.begin(), onDisk.end(), onDisk.begin(),
+                           [](char c)
+                           { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+        }
+        const std::filesystem::path file = dir / onDisk;
         WriteFileBytes(file, bytes);
         std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
                                                    std::chrono::hours(1));

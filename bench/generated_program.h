@@ -32,9 +32,19 @@ ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed);
 // time). Throws std::runtime_error when that fails.
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
-// Writes romdb.dat, rominfo.dat and vantorcl.ini into `dir`, then dates their modification
-// time an hour back, so a reader has no reason to distrust their timestamps.
-void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir);
+// How the three files are named on disk: as the program names them, or in upper case as
+// lists made for a system that ignores letter case are often shipped.
+enum class FileNameCase
+{
+    Exact,
+    Upper,
+};
+
+// Writes romdb.dat, rominfo.dat and vantorcl.ini into `dir` (ROMDB.DAT ... with
+// FileNameCase::Upper), then dates their modification time an hour back, so a reader has no
+// reason to distrust their timestamps.
+void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir,
+                           FileNameCase names = FileNameCase::Exact);
 
 // A fresh directory under the system's temporary folder, removed with its contents when the
 // object goes.
