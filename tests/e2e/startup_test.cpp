@@ -4,9 +4,13 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -136,6 +140,68 @@ TEST_F(StartUpTest, AMissingListFileIsReportedOnceWhileNoWindowIsVisible)
     EXPECT_TRUE(messages.shown[0].visibleWindows.isEmpty())
         << "visible: " << messages.shown[0].visibleWindows.join(", ").toStdString();
     EXPECT_EQ(Rows(), 0);
+}
+
+// A list made for a system whose file names ignore letter case, as a new user unpacks it:
+// every reader of the three files finds them, also after they are renamed while it runs.
+TEST_F(StartUpTest, DataFilesNamedInAnotherLetterCaseAreReadEverywhere)
+{
+    testing::WriteSmallList(dir);
+    const auto rename = [this](const char* from, const char* to)
+    { std::filesystem::rename(dir.Path() / from, dir.Path() / to); };
+    rename("romdb.dat", "ROMDB.DAT");
+    rename("rominfo.dat", "RomInfo.dat");
+    rename("vantorcl.ini", "VantorCL.ini");
+    ASSERT_TRUE(StartAndWaitForMainWindow());
+    QWidget* main = MainWindow();
+
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(main->windowTitle(), "Vantor compatibility List Version 3.2");
+    ASSERT_EQ(Rows(), testing::kSmallListRows);
+    const QAbstractItemModel* model =
+        main->findChild<QTreeView*>(QStringLiteral("ListView"))->model();
+    EXPECT_EQ(model->index(0, 0).data().toString(), "Big Race 64 (U)");
+    EXPECT_EQ(model->index(0, 1).data().toString(), "PLY");
+
+    const auto hint = [main]
+    {
+        // The move is sent to the list itself: on an X server QTest would move the pointer
+        // instead, and its event could come after the label is read.
+        QWidget* rows = main->findChild<QTreeView*>(QStringLiteral("ListView"))->viewport();
+        const QPointF at(40, 10);
+        QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(rows, &move);
+        return main->findChild<QLabel*>(QStringLiteral("panel1"))->text().toStdString();
+    };
+    const auto aboutLine = [main]
+    {
+        QString line;
+        QTimer::singleShot(0,
+                           [&line]
+                           {
+                               if (QWidget* about = QApplication::activeModalWidget())
+                               {
+                                   line =
+                                       about->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                                   about->close();
+                               }
+                           });
+        main->findChild<QAction*>(QStringLiteral("MnuAboutCL"))->trigger();
+        return line.toStdString();
+    };
+    EXPECT_EQ(hint(), "Rom Database List version 3.2");
+    EXPECT_EQ(aboutLine(), "Vantor Compatibility List version 3.2");
+
+    // Renamed and rewritten while the program runs: the next read finds the new name.
+    std::filesystem::remove(dir.Path() / "VantorCL.ini");
+    dir.Write("vantorcl.INI", "[SETTINGS]\r\nclversion=3.3\r\n");
+    EXPECT_EQ(hint(), "Rom Database List version 3.3");
+    EXPECT_EQ(aboutLine(), "Vantor Compatibility List version 3.3");
+    rename("ROMDB.DAT", "RomDB.dat");
+    main->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(Rows(), testing::kSmallListRows);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(StartUpTest, TheHelpMenuOpensTheLegendAndTheAboutBoxOwnedByTheMainWindow)
