@@ -185,21 +185,25 @@ FileNameCandidates FileNameCache::Examine(const std::filesystem::path& dir, std:
     FileNameCandidates result;
     result.chosen.path = dir / name;
     const std::lock_guard lock(m_mutex);
+    // The exact name is tried on its own, as Find does: a directory that may be searched but
+    // not listed still gives it.
+    const bool exact = m_access.IsRegularFile(result.chosen.path);
     if (const std::vector<std::string>* listed = Names(dir))
     {
         for (const std::string& candidate : *listed)
         {
-            if (EqualIgnoringAsciiCase(candidate, name) && m_access.IsRegularFile(dir / candidate))
+            if (candidate != name && EqualIgnoringAsciiCase(candidate, name) &&
+                m_access.IsRegularFile(dir / candidate))
             {
                 result.names.push_back(candidate);
             }
         }
     }
-    const bool exact =
-        std::find(result.names.begin(), result.names.end(), name) != result.names.end();
     if (exact)
     {
         result.chosen.match = FileNameMatch::Exact;
+        result.names.insert(std::lower_bound(result.names.begin(), result.names.end(), name),
+                            std::string(name));
     }
     else if (!result.names.empty())
     {

@@ -200,6 +200,15 @@ TEST_F(FileNameCacheTest, ADirectoryThatCannotBeListedFindsOnlyTheExactName)
     // And a directory gone after a listing is not read from the old one.
     m_dir.exists = false;
     EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Missing));
+
+    // The checker, too, finds the exact name in a directory it may not list.
+    m_dir.exists = true;
+    m_dir.entries = {{"romdb.dat", true}, {"ROMDB.DAT", true}};
+    m_dir.listable = false;
+    m_dir.Change();
+    const FileNameCandidates seen = m_cache.Examine(m_dirPath, "romdb.dat");
+    EXPECT_EQ(seen.chosen, At("romdb.dat", FileNameMatch::Exact));
+    EXPECT_EQ(seen.names, std::vector<std::string>{"romdb.dat"});
 }
 
 TEST_F(FileNameCacheTest, ExamineListsEveryRegularCandidateEvenBesideTheExactName)
