@@ -74,6 +74,7 @@ bool ListFileReader::Refill()
 bool ListFileReader::ReadLine(std::string& line)
 {
     line.clear();
+    m_lastEnd = LineEnd::kNone;
     for (;;)
     {
         if (m_pos == m_buffer.size() && !Refill())
@@ -102,6 +103,7 @@ bool ListFileReader::ReadLine(std::string& line)
         }
         m_pos = static_cast<std::size_t>(end - m_buffer.data()) + 1;
         m_skipLf = *end == '\r';
+        m_lastEnd = m_skipLf ? LineEnd::kCr : LineEnd::kLf;
         return true;
     }
 }

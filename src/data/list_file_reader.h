@@ -30,6 +30,17 @@ public:
     // the file could not be opened or a read failed; Failed() tells the two apart.
     bool ReadLine(std::string& line);
 
+    // How the line ReadLine gave last ended. kCr stands for a CR with or without an LF
+    // after it: the two end a line alike on every platform, and the LF may not have been
+    // read yet. kLf is an LF alone, kNone the end of the file.
+    enum class LineEnd
+    {
+        kNone,
+        kCr,
+        kLf,
+    };
+    LineEnd LastLineEnd() const { return m_lastEnd; }
+
     // True when the file could not be opened or a read failed (a directory, an I/O error).
     bool Failed() const { return m_failed; }
 
@@ -47,6 +58,7 @@ private:
     // The last line ended at a CR; an LF right after it (maybe in the next block) belongs
     // to that line end.
     bool m_skipLf = false;
+    LineEnd m_lastEnd = LineEnd::kNone;
 };
 
 } // namespace vantorcl

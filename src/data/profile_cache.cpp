@@ -343,21 +343,11 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
     fresh.file = file;
     fresh.stamp = stamp;
     fresh.racy = racy;
-    const Encoding encoding = DetectEncoding(bytes);
-    if (encoding == Encoding::kUtf16Le)
+    fresh.utf16 = DetectEncoding(bytes) == Encoding::kUtf16Le;
+    fresh.index = IndexFileBytes(bytes);
+    if (fresh.utf16 && racy)
     {
-        fresh.utf16 = true;
-        fresh.index = std::make_unique<const ProfileIndex>(
-            Utf16LeToWindows1252(std::string_view(bytes).substr(2)), 0);
-        if (racy)
-        {
-            fresh.racyRawBytes = std::move(bytes);
-        }
-    }
-    else
-    {
-        fresh.index = std::make_unique<const ProfileIndex>(std::move(bytes),
-                                                           encoding == Encoding::kUtf8Bom ? 3 : 0);
+        fresh.racyRawBytes = std::move(bytes);
     }
     ++m_counters.parses;
 

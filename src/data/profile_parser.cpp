@@ -222,14 +222,19 @@ std::uint32_t ProfileIndex::Slots::Insert(std::uint32_t hash, std::uint32_t numb
     return number;
 }
 
-ProfileIndex::ProfileIndex(std::string text, std::size_t start) : m_text(std::move(text))
+ProfileIndex::ProfileIndex(std::string text, std::size_t start, ProfileLineListener* listener)
+    : m_text(std::move(text))
 {
     // Every CR and every LF ends a line. The next of each is remembered, so the text is
-    // searched for each once in all, however its lines end.
+    // searched for each once in all, however its lines end. The empty line between the CR
+    // and the LF of a CR LF would be read as nothing; it is stepped over, so that the lines
+    // are numbered as an editor numbers them.
     const std::size_t size = m_text.size();
     std::size_t nextLf = NextOf(m_text, start, '\n');
     std::size_t nextCr = NextOf(m_text, start, '\r');
     std::uint32_t section = Slots::kNone; // lines before the first heading: no section
+    ProfileLine line;
+    std::uint32_t lineNumber = 0;
     for (std::size_t begin = start; begin < size;)
     {
         if (nextLf < begin)
@@ -241,16 +246,24 @@ ProfileIndex::ProfileIndex(std::string text, std::size_t start) : m_text(std::mo
             nextCr = NextOf(m_text, begin, '\r');
         }
         const std::size_t end = nextLf < nextCr ? nextLf : nextCr;
-        ParseLine(begin, end, section);
-        begin = end + 1;
+        line = ProfileLine{};
+        line.number = ++lineNumber;
+        ParseLine(begin, end, section, line);
+        if (listener != nullptr)
+        {
+            listener->OnLine(line);
+        }
+        begin = end + (end + 1 < size && m_text[end] == '\r' && m_text[end + 1] == '\n' ? 2 : 1);
     }
     m_sections.shrink_to_fit();
     m_values.shrink_to_fit();
 }
 
-void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section)
+void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section,
+                             ProfileLine& line)
 {
     const char* const text = m_text.data();
+    line.text = std::string_view(text + begin, end - begin);
     while (begin < end && IsBlank(text[begin]))
     {
         ++begin;
@@ -261,7 +274,7 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
     }
     if (begin == end)
     {
-        return;
+        return; // a blank line
     }
     const auto trimmed = [&](std::size_t from, std::size_t to)
     {
@@ -274,6 +287,7 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
     {
         // A heading. Its name runs to the line's last ']' when the line ends with one (ROM
         // names carry tags such as "[!]"), else to the first ']' or the line's end.
+        line.kind = ProfileLine::Kind::kHeading;
         std::size_t nameEnd = end;
         if (end - begin >= 2 && text[end - 1] == ']')
         {
@@ -284,6 +298,7 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
             nameEnd = static_cast<std::size_t>(static_cast<const char*>(bracket) - text);
         }
         const Span name = trimmed(begin + 1, nameEnd);
+        line.name = View(name);
         section = Slots::kNone;
         if (name.length == 0)
         {
@@ -296,6 +311,7 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
             m_sectionSlots.Insert(SectionHash(nameText), number,
                                   [&](std::uint32_t other)
                                   { return SameFolded(View(m_sections[other].name), nameText); });
+        line.section = kept;
         if (kept == number)
         {
             section = number;
@@ -303,24 +319,24 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
         else
         {
             m_sections.pop_back(); // a repeat: only the first section of a name is read
+            line.repeat = true;
         }
         return;
     }
-    if (text[begin] == ';' || section == Slots::kNone)
+    if (text[begin] == ';')
     {
-        return; // a comment, or a line outside any section that can be asked for
+        line.kind = ProfileLine::Kind::kComment;
+        return;
     }
     const void* equals = std::memchr(text + begin, '=', end - begin);
     if (equals == nullptr)
     {
-        return; // neither heading nor key line
-    }
-    const auto equalsAt = static_cast<std::size_t>(static_cast<const char*>(equals) - text);
-    const Span key = trimmed(begin, equalsAt);
-    if (key.length == 0)
-    {
+        line.kind = ProfileLine::Kind::kOther; // neither heading nor key line
         return;
     }
+    line.kind = ProfileLine::Kind::kKey;
+    const auto equalsAt = static_cast<std::size_t>(static_cast<const char*>(equals) - text);
+    const Span key = trimmed(begin, equalsAt);
     Span value = trimmed(equalsAt + 1, end);
     if (value.length >= 2)
     {
@@ -331,11 +347,20 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
             value.length -= 2;
         }
     }
+    line.name = View(key);
+    line.value = View(value);
+    if (key.length == 0 || section == Slots::kNone)
+    {
+        return; // a line outside any section that can be asked for, or one without a key
+    }
     if (value.length > kMaxProfileValueLength)
     {
         value.length = kMaxProfileValueLength;
     }
-    AddValue(section, key, value);
+    const auto next = static_cast<std::uint32_t>(m_values.size());
+    line.section = section;
+    line.valueNumber = AddValue(section, key, value);
+    line.repeat = line.valueNumber != next;
 }
 
 std::uint32_t ProfileIndex::FindValue(const Section& section, std::uint32_t number,
@@ -362,7 +387,7 @@ std::uint32_t ProfileIndex::FindValue(const Section& section, std::uint32_t numb
                              });
 }
 
-void ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
+std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
 {
     // The section's values are the last ones: its lines come together, and nothing is
     // added to a section once the next heading has come.
@@ -371,9 +396,9 @@ void ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
     const auto next = static_cast<std::uint32_t>(m_values.size());
     if (section.valueCount < kScannedValues)
     {
-        if (FindValue(section, number, keyText) != Slots::kNone)
+        if (const std::uint32_t kept = FindValue(section, number, keyText); kept != Slots::kNone)
         {
-            return; // the first key of a name wins
+            return kept; // the first key of a name wins
         }
         m_values.push_back(Value{key, value});
         if (++section.valueCount == kScannedValues)
@@ -385,7 +410,7 @@ void ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
                                     [](std::uint32_t) { return false; });
             }
         }
-        return;
+        return next;
     }
     const std::uint32_t kept = m_valueSlots.Insert(
         ValueHash(number, keyText), next,
@@ -393,31 +418,53 @@ void ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
         { return i >= section.firstValue && SameFolded(View(m_values[i].key), keyText); });
     if (kept != next)
     {
-        return; // the first key of a name wins
+        return kept; // the first key of a name wins
     }
     m_values.push_back(Value{key, value});
     ++section.valueCount;
+    return next;
 }
 
 std::uint32_t ProfileIndex::FindSection(std::string_view section) const
 {
+    section = TrimBlanks(section);
     return m_sectionSlots.Find(SectionHash(section), [&](std::uint32_t i)
                                { return SameFolded(View(m_sections[i].name), section); });
 }
 
-std::string_view ProfileIndex::FindInSection(std::uint32_t number, std::string_view key) const
+std::uint32_t ProfileIndex::FindValueNumber(std::uint32_t number, std::string_view key) const
 {
     if (number >= m_sections.size())
     {
-        return {};
+        return kNoValue;
     }
-    const std::uint32_t value = FindValue(m_sections[number], number, key);
-    return value == Slots::kNone ? std::string_view() : View(m_values[value].value);
+    return FindValue(m_sections[number], number, TrimBlanks(key));
+}
+
+std::string_view ProfileIndex::FindInSection(std::uint32_t number, std::string_view key) const
+{
+    const std::uint32_t value = FindValueNumber(number, key);
+    return value == kNoValue ? std::string_view() : ValueAt(value);
 }
 
 std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const
 {
     return FindInSection(FindSection(section), key);
+}
+
+std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
+                                                   ProfileLineListener* listener)
+{
+    const Encoding encoding = DetectEncoding(bytes);
+    if (encoding == Encoding::kUtf16Le)
+    {
+        return std::make_unique<const ProfileIndex>(
+            Utf16LeToWindows1252(std::string_view(bytes).substr(2)), 0, listener);
+    }
+    auto index = std::make_unique<const ProfileIndex>(
+        std::move(bytes), encoding == Encoding::kUtf8Bom ? 3 : 0, listener);
+    bytes.clear();
+    return index;
 }
 
 } // namespace vantorcl::profile

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,49 @@ Encoding DetectEncoding(std::string_view raw);
 // is dropped.
 std::string Utf16LeToWindows1252(std::string_view units);
 
+// One line of a profile text as the parser took it, for a caller that needs more than the
+// values (the list checker): where each heading and key line is, and what was skipped.
+struct ProfileLine
+{
+    enum class Kind
+    {
+        kBlank,   // empty or blanks only
+        kComment, // first non-blank character ';'
+        kHeading, // first non-blank character '['
+        kKey,     // holds an '=' (key lines with an empty key included)
+        kOther,   // none of these: read as nothing
+    };
+    static constexpr std::uint32_t kNone = 0xFFFF'FFFFu;
+
+    Kind kind = Kind::kBlank;
+    // 1-based, counted as an editor counts: CR LF, CR alone and LF alone each end one line.
+    std::uint32_t number = 0;
+    // The line's bytes without its line end (after the index's start on the first line).
+    std::string_view text;
+    // A heading: the section name; a key line: the key. Trimmed, as the lookup compares them.
+    std::string_view name;
+    // A key line: its value, trimmed and without its quotes but not cut to 799 bytes.
+    std::string_view value;
+    // A heading: the number of the section its name names (the first heading of the name when
+    // this one repeats it), kNone for an empty name. A key line: the section it is read in,
+    // kNone when it is never read (before the first heading, under an empty or repeated heading).
+    std::uint32_t section = kNone;
+    // A key line read in a section: the number of its value (that of the key's first line when
+    // this one repeats it); else kNone.
+    std::uint32_t valueNumber = kNone;
+    // A heading whose name an earlier heading has (its section is never read), or a key line
+    // whose key an earlier line of its section has (it is ignored).
+    bool repeat = false;
+};
+
+// Told of every line of a text while an index is built from it.
+class ProfileLineListener
+{
+public:
+    virtual ~ProfileLineListener() = default;
+    virtual void OnLine(const ProfileLine& line) = 0;
+};
+
 // The sections, keys and finished values of one profile text, for lookups by name without
 // regard to ASCII letter case. Names and values are kept as places in the text, which the
 // index owns. Sections are found through a hash table; the values of a section lie together
@@ -49,19 +93,31 @@ class ProfileIndex final
 {
 public:
     // Parses `text` (8-bit) from `start`, which skips a byte-order mark. `text` must be at
-    // most kMaxFileSize bytes long. Throws std::bad_alloc when memory runs out.
-    ProfileIndex(std::string text, std::size_t start);
+    // most kMaxFileSize bytes long. `listener`, when given, is told of every line in order.
+    // Throws std::bad_alloc when memory runs out.
+    ProfileIndex(std::string text, std::size_t start, ProfileLineListener* listener = nullptr);
 
     // The finished value under `key` in the first section named `section`, or the empty
-    // text. Both are compared as they are (the caller trims them).
+    // text. Both are trimmed of blanks first, as every lookup trims them.
     std::string_view Find(std::string_view section, std::string_view key) const;
 
-    // The same lookup in two steps, so that a caller reading several keys of one section
-    // finds the section once: the section's number (kNoSection when there is none), then
-    // the value of `key` in the section of that number.
-    static constexpr std::uint32_t kNoSection = 0xFFFF'FFFFu;
+    // The same lookup in steps, so that a caller reading several keys of one section finds
+    // the section once: the section's number (kNoSection when there is none), then the value
+    // of `key` in the section of that number. Sections and values are numbered from 0 in the
+    // order of their first lines, as ProfileLine numbers them.
+    static constexpr std::uint32_t kNoSection = ProfileLine::kNone;
+    static constexpr std::uint32_t kNoValue = ProfileLine::kNone;
     std::uint32_t FindSection(std::string_view section) const;
     std::string_view FindInSection(std::uint32_t number, std::string_view key) const;
+    // The number of the value of `key` in section `number`, or kNoValue.
+    std::uint32_t FindValueNumber(std::uint32_t number, std::string_view key) const;
+    // The finished value of that number (cut to 799 bytes).
+    std::string_view ValueAt(std::uint32_t value) const { return View(m_values[value].value); }
+    // The name of section `number` (< SectionCount()), as its first heading has it.
+    std::string_view SectionName(std::uint32_t number) const
+    {
+        return View(m_sections[number].name);
+    }
 
     // The text the index was parsed from, start included.
     const std::string& Text() const { return m_text; }
@@ -112,8 +168,9 @@ private:
     };
 
     std::string_view View(Span span) const { return {m_text.data() + span.offset, span.length}; }
-    void ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section);
-    void AddValue(std::uint32_t section, Span key, Span value);
+    void ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section, ProfileLine& line);
+    // The number of the value `key` has in `section`: the new one, or the earlier one of its key.
+    std::uint32_t AddValue(std::uint32_t section, Span key, Span value);
     std::uint32_t FindValue(const Section& section, std::uint32_t number,
                             std::string_view key) const;
 
@@ -123,5 +180,12 @@ private:
     Slots m_sectionSlots;
     Slots m_valueSlots; // values of the sections with at least kScannedValues
 };
+
+// The index of a profile file's bytes, read as the reader reads every file: a UTF-8 mark
+// skipped, UTF-16LE (after its mark) converted to Windows-1252, anything else as 8-bit bytes.
+// Takes `bytes` when it can: afterwards they are empty for an 8-bit file (the index keeps
+// them as its text) and unchanged for a UTF-16 one. Throws std::bad_alloc.
+std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
+                                                   ProfileLineListener* listener = nullptr);
 
 } // namespace vantorcl::profile

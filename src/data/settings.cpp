@@ -9,8 +9,6 @@ namespace vantorcl
 namespace
 {
 
-constexpr std::string_view kSettingsSection = "SETTINGS";
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -21,12 +19,12 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-} // namespace
-
-std::string ReadListVersion(const std::filesystem::path& programDir)
+// What a `firstime` text reads as.
+struct ReadNumber
 {
-    return ReadProfileValue(kSettingsSection, "clversion", SettingsFilePath(programDir));
-}
+    bool isNumber = false;
+    bool isOne = false;
+};
 
 // The text is read as a plain decimal number: blanks (space, tab) around it, an optional
 // sign, digits with an optional fraction after a point ("1", "+01", "1.", "1.00", ".5").
@@ -34,7 +32,7 @@ std::string ReadListVersion(const std::filesystem::path& programDir)
 // file holds plain "0" or "1". The value is compared exactly with 1, so the digits are
 // examined rather than converted: a number of any length never overflows, and one too
 // large for a 16-bit integer is simply not 1.
-bool ReadsAsFirstRun(std::string_view firstimeValue)
+ReadNumber ReadFirstimeNumber(std::string_view firstimeValue)
 {
     std::size_t pos = 0;
     const std::size_t end = firstimeValue.size();
@@ -87,15 +85,32 @@ bool ReadsAsFirstRun(std::string_view firstimeValue)
     }
     if (pos != end || intDigits + fractionDigits == 0)
     {
-        return false; // not a number at all
+        return {}; // not a number at all
     }
-    return !negative && significant == 1 && firstSignificant == '1' && fractionZero;
+    return {true, !negative && significant == 1 && firstSignificant == '1' && fractionZero};
+}
+
+} // namespace
+
+std::string ReadListVersion(const std::filesystem::path& programDir)
+{
+    return ReadProfileValue(kSettingsSection, kListVersionKey, SettingsFilePath(programDir));
+}
+
+bool ReadsAsFirstRun(std::string_view firstimeValue)
+{
+    return ReadFirstimeNumber(firstimeValue).isOne;
+}
+
+bool ReadsAsNumber(std::string_view firstimeValue)
+{
+    return ReadFirstimeNumber(firstimeValue).isNumber;
 }
 
 bool ShouldFillListAtOpening(const std::filesystem::path& programDir)
 {
     return !ReadsAsFirstRun(
-        ReadProfileValue(kSettingsSection, "firstime", SettingsFilePath(programDir)));
+        ReadProfileValue(kSettingsSection, kFirstRunKey, SettingsFilePath(programDir)));
 }
 
 } // namespace vantorcl

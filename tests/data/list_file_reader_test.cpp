@@ -102,6 +102,39 @@ TEST_F(ListFileReaderTest, LineEndsAcrossBlockBoundaries)
     }
 }
 
+TEST_F(ListFileReaderTest, TellsHowEachLineEnded)
+{
+    using End = ListFileReader::LineEnd;
+    const std::string full(ListFileReader::kBlockSize - 1, 'x');
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<End> ends;
+    };
+    const Case cases[] = {
+        {"CR LF, CR alone, LF alone, none",
+         "a\r\nb\rc\nd",
+         {End::kCr, End::kCr, End::kLf, End::kNone}},
+        {"LF CR is an LF, then a CR", "a\n\rb\n", {End::kLf, End::kCr, End::kLf}},
+        {"CR LF split over two blocks", full + "\r\nb\n", {End::kCr, End::kLf}},
+        {"LF alone first in the next block", full + "x\nb", {End::kLf, End::kNone}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ListFileReader reader(m_dir.Write("romdb.dat", c.bytes));
+        std::vector<End> ends;
+        std::string line;
+        while (reader.ReadLine(line))
+        {
+            ends.push_back(reader.LastLineEnd());
+        }
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(reader.LastLineEnd(), End::kNone);
+    }
+}
+
 TEST_F(ListFileReaderTest, ReadsATenMegabyteLine)
 {
     std::string longLine(10 * 1024 * 1024, 'r');

@@ -60,6 +60,29 @@ TEST(ReadsAsFirstRunTest, OnlyTheNumberOneCounts)
     }
 }
 
+TEST(ReadsAsNumberTest, NumbersAsTheFirstRunTestReadsThem)
+{
+    struct Case
+    {
+        const char* text;
+        bool number;
+    };
+    const Case cases[] = {
+        {"1", true},     {"0", true},    {" -2.5\t", true}, {".5", true},   {"1.", true},
+        {"65537", true}, {"", false},    {"  ", false},     {"+", false},   {".", false},
+        {"1x", false},   {"1e0", false}, {"0x1", false},    {"yes", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadsAsNumber(c.text), c.number);
+        if (ReadsAsFirstRun(c.text))
+        {
+            EXPECT_TRUE(ReadsAsNumber(c.text)); // 1 is a number
+        }
+    }
+}
+
 class SettingsFileTest : public ::testing::Test
 {
 protected:
