@@ -1,0 +1,197 @@
+#include "check/command_line.h"
+
+#include <string_view>
+
+namespace vantorcl::check
+{
+
+namespace
+{
+
+// `text` broken into lines of at most 78 columns after `indent`, at spaces.
+std::string Wrapped(std::string_view text, std::size_t indent)
+{
+    constexpr std::size_t kWidth = 78;
+    std::string out(indent, ' ');
+    std::size_t column = indent;
+    while (!text.empty())
+    {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        if (column > indent && column + 1 + word.size() > kWidth)
+        {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        }
+        else if (column > indent)
+        {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    }
+    return out + "\n";
+}
+
+ParsedCommandLine Error(std::string message)
+{
+    return ParsedCommandLine{std::nullopt, std::move(message)};
+}
+
+} // namespace
+
+std::string HelpText()
+{
+    std::string text =
+        "Usage: vantorcl-check [OPTION]... [DIR]\n"
+        "Checks the files of a VantorCL program directory (DIR, or the current\n"
+        "directory): the list file romdb.dat, the info file rominfo.dat and the\n"
+        "settings file vantorcl.ini, found and read as the viewer finds and reads them.\n"
+        "Reads only; writes nothing.\n"
+        "\n"
+        "Options:\n"
+        "  --list FILE        check FILE as the list file\n"
+        "  --info FILE        check FILE as the info file\n"
+        "  --settings FILE    check FILE as the settings file\n"
+        "  --format=text      one line per finding, FILE:LINE: SEVERITY: MESSAGE [ID],\n"
+        "                     then a summary line (the default)\n"
+        "  --format=json      one JSON document: {\"findings\": [{\"file\", \"line\"\n"
+        "                     (null for the whole file), \"severity\", \"id\",\n"
+        "                     \"message\", \"names\"}], \"counts\": {\"names\",\n"
+        "                     \"sections\", \"errors\", \"warnings\", \"ignored\"}}\n"
+        "  --ignore=ID,...    report no findings of these kinds\n"
+        "  --help             show this text and exit\n"
+        "  --version          show the version and exit\n"
+        "\n"
+        "Texts: in messages a name is quoted, with \\\" and \\\\ escaped, tab and vertical\n"
+        "tab as \\t and \\v, other control bytes as \\xNN; all other bytes pass as they\n"
+        "are. In JSON a text that is valid UTF-8 is given as it is; any other text is\n"
+        "read as Windows-1252, as the viewer shows it. Control characters are \\u00NN.\n"
+        "\n"
+        "Findings (ID, severity: what it means):\n";
+    for (const FindingKind& kind : kFindingKinds)
+    {
+        text += "  " + std::string(kind.name) + ", " + std::string(SeverityName(kind.severity)) +
+                ":\n" + Wrapped(kind.summary, 6);
+    }
+    text += "\n"
+            "An error is text that the viewer never shows, or shows cut; a warning is\n"
+            "anything else that makes a row show other than its maker meant.\n"
+            "\n"
+            "Exit status: 0 nothing found, 1 findings, 2 a usage error or a list file that\n"
+            "cannot be read.\n";
+    return text;
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    CheckOptions options;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+        {
+            if (options.files.dir)
+            {
+                return Error("more than one directory given: \"" + arg + "\"");
+            }
+            options.files.dir = arg;
+            continue;
+        }
+        if (arg == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::optional<std::string> value;
+        if (equals != std::string::npos)
+        {
+            value = arg.substr(equals + 1);
+        }
+        const auto takeValue = [&]() -> bool
+        {
+            if (!value && i + 1 < args.size())
+            {
+                value = args[++i];
+            }
+            return value.has_value();
+        };
+
+        if (name == "--help" || name == "--version")
+        {
+            if (value)
+            {
+                return Error("option \"" + name + "\" takes no value");
+            }
+            (name == "--help" ? options.help : options.version) = true;
+        }
+        else if (name == "--list" || name == "--info" || name == "--settings")
+        {
+            if (!takeValue() || value->empty())
+            {
+                return Error("option \"" + name + "\" needs a file");
+            }
+            const CheckedFile file = name == "--list"   ? CheckedFile::kList
+                                     : name == "--info" ? CheckedFile::kInfo
+                                                        : CheckedFile::kSettings;
+            options.files.named[static_cast<std::size_t>(file)] = *value;
+        }
+        else if (name == "--format")
+        {
+            if (!takeValue())
+            {
+                return Error("option \"--format\" needs text or json");
+            }
+            if (*value == "text")
+            {
+                options.format = ReportFormat::kText;
+            }
+            else if (*value == "json")
+            {
+                options.format = ReportFormat::kJson;
+            }
+            else
+            {
+                return Error("unknown format \"" + *value + "\" (text or json)");
+            }
+        }
+        else if (name == "--ignore")
+        {
+            if (!takeValue())
+            {
+                return Error("option \"--ignore\" needs finding ids");
+            }
+            std::string_view ids = *value;
+            while (true)
+            {
+                const std::size_t comma = ids.find(',');
+                const std::string_view id = ids.substr(0, comma);
+                const std::optional<FindingId> found = FindingIdNamed(id);
+                if (!found)
+                {
+                    return Error("unknown finding id \"" + std::string(id) + "\"");
+                }
+                options.ignored.insert(*found);
+                if (comma == std::string_view::npos)
+                {
+                    break;
+                }
+                ids.remove_prefix(comma + 1);
+            }
+        }
+        else
+        {
+            return Error("unknown option \"" + arg + "\"");
+        }
+    }
+
+    return ParsedCommandLine{std::move(options), {}};
+}
+
+} // namespace vantorcl::check

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/checked_files.h"
+#include "check/finding.h"
+
+namespace vantorcl::check
+{
+
+enum class ReportFormat
+{
+    kText,
+    kJson,
+};
+
+// What the command line asks for.
+struct CheckOptions
+{
+    bool help = false;
+    bool version = false;
+    ReportFormat format = ReportFormat::kText;
+    std::set<FindingId> ignored;
+    FileRequest files;
+};
+
+struct ParsedCommandLine
+{
+    std::optional<CheckOptions> options;
+    std::string error; // when there are no options: what is wrong, for the usage message
+};
+
+// Reads the arguments after the program name:
+//   [DIR] --list FILE --info FILE --settings FILE --format=text|json --ignore=ID,...
+//   --help --version
+// Options that take a value take it after '=' or as the next argument; "--" ends the
+// options. Files not named are looked for in DIR (see FindFilesToCheck).
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string HelpText();
+
+} // namespace vantorcl::check

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorcl::check
+{
+
+// How bad a finding is. An error is text of the files that the viewer never shows, or shows
+// cut; a warning is anything else that makes a row show less, or other, than its maker meant.
+enum class Severity
+{
+    kWarning,
+    kError,
+};
+
+std::string_view SeverityName(Severity severity);
+
+// The kinds of finding. Their ids are stable: scripts silence them by id (--ignore).
+enum class FindingId
+{
+    kMissingSection,
+    kMissingKey,
+    kUnreachedSection,
+    kSectionCollision,
+    kDuplicateName,
+    kRepeatedSection,
+    kRepeatedKey,
+    kValueCut,
+    kLevelOutOfScale,
+    kReadDifferentlyOnWindows,
+    kMixedEncoding,
+    kControlCharacter,
+    kSettings,
+    kFileNameCase,
+    kFileNameAmbiguous,
+    Count
+};
+
+struct FindingKind
+{
+    FindingId id;
+    std::string_view name;
+    Severity severity;
+    std::string_view summary; // for --help
+};
+
+// Every kind, in the order of FindingId. Nothing else spells the ids.
+inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Count)> kFindingKinds =
+    {{
+        {FindingId::kMissingSection, "missing-section", Severity::kWarning,
+         "a list name whose info section does not exist: its row shows no values"},
+        {FindingId::kMissingKey, "missing-key", Severity::kWarning,
+         "a section without one of MICROCODE, pl, RS, COMMENT"},
+        {FindingId::kUnreachedSection, "unreached-section", Severity::kWarning,
+         "an info section that no list name reaches"},
+        {FindingId::kSectionCollision, "section-collision", Severity::kWarning,
+         "two list names that read one section: both rows show the same values"},
+        {FindingId::kDuplicateName, "duplicate-name", Severity::kWarning,
+         "the same list line twice: two rows"},
+        {FindingId::kRepeatedSection, "repeated-section", Severity::kError,
+         "a later heading of a section already seen: its keys are never read"},
+        {FindingId::kRepeatedKey, "repeated-key", Severity::kError,
+         "a later line of a key already seen in its section: it is ignored"},
+        {FindingId::kValueCut, "value-cut", Severity::kError,
+         "a value longer than 799 bytes: it shows cut"},
+        {FindingId::kLevelOutOfScale, "level-out-of-scale", Severity::kWarning,
+         "a pl value that is not one of 0 to 5, the scale of the legend"},
+        {FindingId::kReadDifferentlyOnWindows, "read-differently-on-windows", Severity::kWarning,
+         "a line that Windows reads otherwise: a ']' inside a heading's name, a UTF-8 mark "
+         "before a heading on line 1, a list name whose section has a tab at an end, list "
+         "lines ended by an LF alone"},
+        {FindingId::kMixedEncoding, "mixed-encoding", Severity::kWarning,
+         "UTF-8 lines and lines that are not UTF-8 in one file"},
+        {FindingId::kControlCharacter, "control-character", Severity::kWarning,
+         "NUL or another control byte inside a name or value"},
+        {FindingId::kSettings, "settings", Severity::kWarning,
+         "clversion missing or empty; firstime not a number (read as not 1)"},
+        {FindingId::kFileNameCase, "file-name-case", Severity::kWarning,
+         "a file found only by ignoring letter case: it works here and on Windows, not with "
+         "tools that tell cases apart"},
+        {FindingId::kFileNameAmbiguous, "file-name-ambiguous", Severity::kError,
+         "several files whose names equal the file's name ignoring letter case: one is read"},
+    }};
+
+const FindingKind& KindOf(FindingId id);
+
+// The kind of an id as written on the command line, or nothing.
+std::optional<FindingId> FindingIdNamed(std::string_view name);
+
+// The three files a finding can be about, in the order the report lists them.
+enum class CheckedFile
+{
+    kList,
+    kInfo,
+    kSettings,
+};
+
+// One problem in one place. `line` is 1-based in `file`; 0 for the file as a whole.
+// `message` is bytes: the names in it are quoted with QuotedName. `names` are the names the
+// finding is about, as the files have them.
+struct Finding
+{
+    CheckedFile file = CheckedFile::kList;
+    std::uint32_t line = 0;
+    FindingId id = FindingId::kMissingSection;
+    std::string message;
+    std::vector<std::string> names;
+};
+
+using Findings = std::vector<Finding>;
+
+} // namespace vantorcl::check

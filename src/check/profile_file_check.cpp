@@ -1,0 +1,155 @@
+#include "check/profile_file_check.h"
+
+#include <string>
+#include <string_view>
+
+#include "check/text_bytes.h"
+#include "data/profile_cache.h"
+
+namespace vantorcl::check
+{
+
+namespace
+{
+
+using profile::ProfileLine;
+
+// Collects the facts line by line while the index is built.
+class FactCollector final : public profile::ProfileLineListener
+{
+public:
+    FactCollector(ProfileFileFacts& facts, CheckedFile file, bool afterMark)
+        : m_facts(facts), m_file(file), m_afterMark(afterMark)
+    {
+    }
+
+    void OnLine(const ProfileLine& line) override
+    {
+        m_tally.Add(line.text, line.number);
+        if (line.kind == ProfileLine::Kind::kHeading)
+        {
+            OnHeading(line);
+        }
+        else if (line.kind == ProfileLine::Kind::kKey)
+        {
+            OnKey(line);
+        }
+    }
+
+    void Finish()
+    {
+        if (const std::optional<Finding> mixed = m_tally.Result(m_file))
+        {
+            m_facts.findings.push_back(*mixed);
+        }
+    }
+
+private:
+    void Add(std::uint32_t line, FindingId id, std::string message, std::vector<std::string> names)
+    {
+        m_facts.findings.push_back(Finding{m_file, line, id, std::move(message), std::move(names)});
+    }
+
+    void OnHeading(const ProfileLine& line)
+    {
+        const std::string name(line.name);
+        if (line.number == 1 && m_afterMark && !line.name.empty())
+        {
+            // The original platform's profile service does not skip the mark: the line does
+            // not start with '[' there, so the first section and its keys are lost.
+            Add(1, FindingId::kReadDifferentlyOnWindows,
+                "a UTF-8 byte-order mark stands before the heading of section " + QuotedName(name) +
+                    ": Windows reads the mark as part of the line and loses the section",
+                {name});
+        }
+        if (const std::size_t bracket = line.name.find(']'); bracket != std::string_view::npos)
+        {
+            // Here the name runs to the line's last ']'; Windows ends it at the first.
+            const std::string windowsName(profile::TrimBlanks(line.name.substr(0, bracket)));
+            Add(line.number, FindingId::kReadDifferentlyOnWindows,
+                "heading " + QuotedName(profile::TrimBlanks(line.text)) + " names section " +
+                    QuotedName(name) + " here but " + QuotedName(windowsName) +
+                    " on Windows, which ends the name at the first \"]\"",
+                {name, windowsName});
+        }
+        ReportControlByte(line.number, line.name, "the section name " + QuotedName(name));
+        if (line.section == ProfileLine::kNone)
+        {
+            return;
+        }
+        if (line.repeat)
+        {
+            Add(line.number, FindingId::kRepeatedSection,
+                "section " + QuotedName(name) + " again (first on line " +
+                    std::to_string(m_facts.sectionLines[line.section]) +
+                    "): no key under this heading is ever read",
+                {name});
+            return;
+        }
+        m_facts.sectionLines.push_back(line.number);
+        m_sectionNames.push_back(line.name);
+    }
+
+    void OnKey(const ProfileLine& line)
+    {
+        const std::string key(line.name);
+        ReportControlByte(line.number, line.name, "the key " + QuotedName(key));
+        ReportControlByte(line.number, line.value, "the value of " + QuotedName(key));
+        if (line.valueNumber == ProfileLine::kNone)
+        {
+            return;
+        }
+        if (line.repeat)
+        {
+            const std::string section(m_sectionNames[line.section]);
+            Add(line.number, FindingId::kRepeatedKey,
+                "key " + QuotedName(key) + " again in section " + QuotedName(section) +
+                    " (first on line " + std::to_string(m_facts.valueLines[line.valueNumber]) +
+                    "): this line is ignored",
+                {section, key});
+            return;
+        }
+        m_facts.valueLines.push_back(line.number);
+        m_facts.valueLengths.push_back(line.value.size());
+    }
+
+    void ReportControlByte(std::uint32_t line, std::string_view text, const std::string& where)
+    {
+        if (const std::optional<std::size_t> at = FirstControlByte(text))
+        {
+            Add(line, FindingId::kControlCharacter,
+                "control character " + QuotedName(text.substr(*at, 1)) + " in " + where,
+                {std::string(text)});
+        }
+    }
+
+    ProfileFileFacts& m_facts;
+    const CheckedFile m_file;
+    const bool m_afterMark;
+    EncodingTally m_tally;
+    std::vector<std::string_view> m_sectionNames; // by number, into the index's text
+};
+
+} // namespace
+
+ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which)
+{
+    ProfileFileFacts facts;
+    std::string bytes;
+    profile::FileStamp stamp;
+    if (!profile::SystemFileAccess().Read(file, bytes, stamp))
+    {
+        return facts;
+    }
+    const profile::Encoding encoding = profile::DetectEncoding(bytes);
+    FactCollector collector(facts, which, encoding == profile::Encoding::kUtf8Bom);
+    facts.index = profile::IndexFileBytes(bytes, &collector);
+    if (encoding != profile::Encoding::kUtf16Le)
+    {
+        // Converted from UTF-16, the text has one encoding by its making.
+        collector.Finish();
+    }
+    return facts;
+}
+
+} // namespace vantorcl::check

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "check/finding.h"
+#include "data/profile_parser.h"
+
+namespace vantorcl::check
+{
+
+// What one reading of a profile file (the info file or the settings file) tells the checker.
+// The file is read and indexed by the profile reader's own code, so every lookup the checker
+// makes in `index` finds what the viewer's reads find.
+struct ProfileFileFacts
+{
+    // Null when the file cannot be read (the viewer then reads every value as empty).
+    std::unique_ptr<const profile::ProfileIndex> index;
+    // By section number: the line of its first heading.
+    std::vector<std::uint32_t> sectionLines;
+    // By value number: the line of the key, and the length of the value before it is cut.
+    std::vector<std::uint32_t> valueLines;
+    std::vector<std::size_t> valueLengths;
+    // What the lines alone show: repeated-section, repeated-key, read-differently-on-windows
+    // (headings, a byte-order mark), control-character, mixed-encoding.
+    Findings findings;
+};
+
+ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which);
+
+} // namespace vantorcl::check

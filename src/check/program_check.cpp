@@ -1,0 +1,207 @@
+#include "check/program_check.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "check/list_file_check.h"
+#include "check/profile_file_check.h"
+#include "check/settings_check.h"
+#include "check/text_bytes.h"
+#include "data/info_section.h"
+#include "data/profile_reader.h"
+#include "data/rom_entry.h"
+
+namespace vantorcl::check
+{
+
+namespace
+{
+
+using profile::ProfileIndex;
+
+constexpr std::string_view kLevelKey =
+    kInfoKeys[static_cast<std::size_t>(Column::PlayabilityLevel) - 1];
+
+// The levels of the legend's scale, as the viewer shows them.
+bool IsLevel(std::string_view value)
+{
+    return value.size() == 1 && value[0] >= '0' && value[0] <= '5';
+}
+
+bool BlankAtAnEnd(std::string_view text)
+{
+    const auto blank = [](char c) { return c == '\t' || c == '\v'; };
+    return !text.empty() && (blank(text.front()) || blank(text.back()));
+}
+
+// A file's own name, for messages that name another file than their own.
+std::string FileNameOf(const std::filesystem::path& file)
+{
+    return file.filename().string();
+}
+
+void Add(Findings& findings, CheckedFile file, std::uint32_t line, FindingId id,
+         std::string message, std::vector<std::string> names)
+{
+    findings.push_back(Finding{file, line, id, std::move(message), std::move(names)});
+}
+
+// The findings that join the list and the info file: each name against the section it
+// reaches, each section against the names that reach it.
+void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts& info,
+                               const FilesToCheck& files, Findings& findings)
+{
+    const std::string listName = FileNameOf(files[CheckedFile::kList].path);
+    const std::string infoName = FileNameOf(files[CheckedFile::kInfo].path);
+    if (!info.index)
+    {
+        if (!list.names.empty())
+        {
+            Add(findings, CheckedFile::kInfo, 0, FindingId::kMissingSection,
+                "cannot be read: no name of the list has values", {});
+        }
+        return;
+    }
+    const ProfileIndex& index = *info.index;
+    constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> firstNameOf(index.SectionCount(), kNoName);
+    std::unordered_map<std::string_view, std::uint32_t> firstLineOf;
+    firstLineOf.reserve(list.names.size());
+
+    for (std::size_t i = 0; i < list.names.size(); ++i)
+    {
+        const ListName& name = list.names[i];
+        const auto [first, isNew] = firstLineOf.emplace(name.text, name.line);
+        if (!isNew)
+        {
+            Add(findings, CheckedFile::kList, name.line, FindingId::kDuplicateName,
+                QuotedName(name.text) + " again (first on line " + std::to_string(first->second) +
+                    "): two rows",
+                {name.text});
+            continue;
+        }
+        const std::string section = InfoSectionFor(name.text);
+        const std::uint32_t number = index.FindSection(section);
+        if (number == ProfileIndex::kNoSection)
+        {
+            const bool empty = profile::TrimBlanks(section).empty();
+            Add(findings, CheckedFile::kList, name.line, FindingId::kMissingSection,
+                empty ? QuotedName(name.text) +
+                            " gives the empty section name: its row shows no values"
+                      : "no section " + QuotedName(section) + " in " + infoName + " for " +
+                            QuotedName(name.text) + ": its row shows no values",
+                {name.text, section});
+            continue;
+        }
+        if (BlankAtAnEnd(section))
+        {
+            // Found here with the blank trimmed; Windows trims only spaces from the section
+            // name it is asked for.
+            Add(findings, CheckedFile::kList, name.line, FindingId::kReadDifferentlyOnWindows,
+                QuotedName(name.text) + " gives section " + QuotedName(section) +
+                    " with a tab or vertical tab at an end: found here, where blanks are "
+                    "trimmed, but not on Windows, which trims only spaces",
+                {name.text, section});
+        }
+        if (firstNameOf[number] == kNoName)
+        {
+            firstNameOf[number] = i;
+            continue;
+        }
+        const ListName& other = list.names[firstNameOf[number]];
+        const std::string sectionName(index.SectionName(number));
+        Add(findings, CheckedFile::kList, name.line, FindingId::kSectionCollision,
+            QuotedName(name.text) + " reads the same section " + QuotedName(sectionName) + " as " +
+                QuotedName(other.text) + " on line " + std::to_string(other.line) +
+                ": both rows show the same values",
+            {name.text, other.text, sectionName});
+    }
+
+    for (std::uint32_t number = 0; number < index.SectionCount(); ++number)
+    {
+        const std::string sectionName(index.SectionName(number));
+        const std::uint32_t headingLine = info.sectionLines[number];
+        if (firstNameOf[number] == kNoName)
+        {
+            Add(findings, CheckedFile::kInfo, headingLine, FindingId::kUnreachedSection,
+                "section " + QuotedName(sectionName) + " is reached by no name in " + listName,
+                {sectionName});
+            continue;
+        }
+        std::string missing;
+        std::vector<std::string> names = {sectionName};
+        for (const std::string_view key : kInfoKeys)
+        {
+            const std::uint32_t value = index.FindValueNumber(number, key);
+            if (value == ProfileIndex::kNoValue)
+            {
+                missing += (missing.empty() ? "" : ", ") + std::string(key);
+                names.emplace_back(key);
+                continue;
+            }
+            const std::uint32_t valueLine = info.valueLines[value];
+            if (info.valueLengths[value] > kMaxProfileValueLength)
+            {
+                Add(findings, CheckedFile::kInfo, valueLine, FindingId::kValueCut,
+                    std::string(key) + " of section " + QuotedName(sectionName) + " is " +
+                        std::to_string(info.valueLengths[value]) +
+                        " bytes long: it shows cut to its first " +
+                        std::to_string(kMaxProfileValueLength),
+                    {sectionName, std::string(key)});
+            }
+            if (key == kLevelKey && !IsLevel(index.ValueAt(value)))
+            {
+                const std::string level(index.ValueAt(value));
+                Add(findings, CheckedFile::kInfo, valueLine, FindingId::kLevelOutOfScale,
+                    std::string(key) + " " + QuotedName(level) + " of section " +
+                        QuotedName(sectionName) + " is not a level of the scale 0 to 5",
+                    {sectionName, level});
+            }
+        }
+        if (!missing.empty())
+        {
+            Add(findings, CheckedFile::kInfo, headingLine, FindingId::kMissingKey,
+                "section " + QuotedName(sectionName) + " has no " + missing +
+                    ": its row shows nothing there",
+                std::move(names));
+        }
+    }
+}
+
+} // namespace
+
+CheckResult CheckProgram(const FilesToCheck& files)
+{
+    CheckResult result;
+    ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
+    result.listReadable = list.readable;
+    if (!list.readable)
+    {
+        return result;
+    }
+    ProfileFileFacts info = ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo);
+    result.names = list.names.size();
+    result.sections = info.index ? info.index->SectionCount() : 0;
+
+    Findings& findings = result.findings;
+    findings = files.findings;
+    const auto append = [&](Findings& more)
+    {
+        findings.insert(findings.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+    };
+    append(list.findings);
+    append(info.findings);
+    CheckNamesAgainstSections(list, info, files, findings);
+    CheckSettingsFile(files[CheckedFile::kSettings].path, findings);
+
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b)
+                     { return a.file != b.file ? a.file < b.file : a.line < b.line; });
+    return result;
+}
+
+} // namespace vantorcl::check

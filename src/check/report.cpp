@@ -1,0 +1,162 @@
+#include "check/report.h"
+
+#include "check/text_bytes.h"
+#include "data/windows_1252.h"
+
+namespace vantorcl::check
+{
+
+namespace
+{
+
+std::string Counted(std::size_t count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80)
+    {
+        out.push_back(static_cast<char>(c));
+    }
+    else if (c < 0x800)
+    {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    else
+    {
+        // Windows-1252 has nothing beyond the basic plane.
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// One character of a JSON string: escaped when JSON needs it or it is a control character.
+void AppendJsonCharacter(std::string& out, char32_t c)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c)
+    {
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    default:
+        break;
+    }
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+    {
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
+        return;
+    }
+    AppendUtf8(out, c);
+}
+
+} // namespace
+
+std::string JsonString(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    out.push_back('"');
+    if (KindOfText(bytes) == TextKind::kOther)
+    {
+        for (const char c : bytes)
+        {
+            AppendJsonCharacter(out, FromWindows1252(static_cast<unsigned char>(c)));
+        }
+    }
+    else
+    {
+        for (const char c : bytes)
+        {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80)
+            {
+                out.push_back(c); // part of a valid UTF-8 character beyond ASCII
+            }
+            else
+            {
+                AppendJsonCharacter(out, byte);
+            }
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+void WriteTextReport(const Findings& findings, const ReportCounts& counts,
+                     const ReportFileNames& files, std::ostream& out)
+{
+    for (const Finding& finding : findings)
+    {
+        const FindingKind& kind = KindOf(finding.id);
+        out << files[static_cast<std::size_t>(finding.file)];
+        if (finding.line != 0)
+        {
+            out << ':' << finding.line;
+        }
+        out << ": " << SeverityName(kind.severity) << ": " << finding.message << " [" << kind.name
+            << "]\n";
+    }
+    out << Counted(counts.names, "name", "names") << ", "
+        << Counted(counts.sections, "section", "sections") << ": "
+        << Counted(counts.errors, "error", "errors") << ", "
+        << Counted(counts.warnings, "warning", "warnings");
+    if (counts.ignored != 0)
+    {
+        out << " (" << counts.ignored << " ignored)";
+    }
+    out << '\n';
+}
+
+void WriteJsonReport(const Findings& findings, const ReportCounts& counts,
+                     const ReportFileNames& files, std::ostream& out)
+{
+    out << "{\n  \"findings\": [";
+    const char* separator = "\n";
+    for (const Finding& finding : findings)
+    {
+        const FindingKind& kind = KindOf(finding.id);
+        out << separator
+            << "    {\"file\": " << JsonString(files[static_cast<std::size_t>(finding.file)])
+            << ", \"line\": ";
+        if (finding.line != 0)
+        {
+            out << finding.line;
+        }
+        else
+        {
+            out << "null";
+        }
+        out << ", \"severity\": \"" << SeverityName(kind.severity) << "\", \"id\": \"" << kind.name
+            << "\", \"message\": " << JsonString(finding.message) << ", \"names\": [";
+        for (std::size_t i = 0; i < finding.names.size(); ++i)
+        {
+            out << (i == 0 ? "" : ", ") << JsonString(finding.names[i]);
+        }
+        out << "]}";
+        separator = ",\n";
+    }
+    out << (findings.empty() ? "]" : "\n  ]") << ",\n  \"counts\": {\"names\": " << counts.names
+        << ", \"sections\": " << counts.sections << ", \"errors\": " << counts.errors
+        << ", \"warnings\": " << counts.warnings << ", \"ignored\": " << counts.ignored << "}\n}\n";
+}
+
+} // namespace vantorcl::check

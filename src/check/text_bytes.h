@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check/finding.h"
+
+namespace vantorcl::check
+{
+
+// What the bytes of one text are: plain ASCII, valid UTF-8 with at least one character
+// beyond ASCII, or anything else (8-bit text of a code page such as Windows-1252).
+enum class TextKind
+{
+    kAscii,
+    kUtf8,
+    kOther,
+};
+
+TextKind KindOfText(std::string_view text);
+
+// Where the first control byte of `text` is (codes 0-31 and 127, the tab excepted: it is a
+// blank that names and values may hold), or nothing.
+std::optional<std::size_t> FirstControlByte(std::string_view text);
+
+// `text` in double quotes for a message, one line whatever it holds: '"' and '\' behind a
+// backslash, tab and vertical tab as \t and \v, other control bytes as \xNN; every other
+// byte, 8-bit ones included, as it is.
+std::string QuotedName(std::string_view text);
+
+// Counts the lines of a file by TextKind, for the mixed-encoding finding: a file with both
+// UTF-8 lines and other 8-bit lines shows one of the two groups wrongly however it is read.
+class EncodingTally final
+{
+public:
+    void Add(std::string_view text, std::uint32_t line);
+
+    // The finding, when both groups have lines. It is placed on the first line of the
+    // smaller group (the odd ones out, most likely).
+    std::optional<Finding> Result(CheckedFile file) const;
+
+private:
+    struct Group
+    {
+        std::uint32_t lines = 0;
+        std::uint32_t first = 0;
+    };
+    Group m_utf8;
+    Group m_other;
+};
+
+} // namespace vantorcl::check

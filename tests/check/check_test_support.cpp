@@ -1,0 +1,41 @@
+#include "tests/check/check_test_support.h"
+
+#include <sstream>
+
+#include "check/run_check.h"
+
+namespace vantorcl::check::testing
+{
+
+namespace
+{
+
+std::string WithoutPrefix(std::string text, const std::string& prefix)
+{
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
+    {
+        text.erase(at, prefix.size());
+    }
+    return text;
+}
+
+} // namespace
+
+CheckRun RunIn(const vantorcl::testing::TempDir& dir, std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    CheckRun run;
+    run.status = RunCheck(args, out, err);
+    const std::string prefix = dir.Path().string() + "/";
+    run.out = WithoutPrefix(out.str(), prefix);
+    run.err = WithoutPrefix(err.str(), prefix);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        run.lines.push_back(line);
+    }
+    return run;
+}
+
+} // namespace vantorcl::check::testing

@@ -1,0 +1,23 @@
+# Runs the checker in the sample directory, as a list maker runs it in a program directory
+# (no arguments: the current directory), and compares what it prints with EXPECTED. The
+# sample shows those findings on purpose (README says why); without them it is clean.
+execute_process(COMMAND ${CHECKER}
+    WORKING_DIRECTORY ${SAMPLE}
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    RESULT_VARIABLE status)
+file(READ ${EXPECTED} expected)
+if(NOT status EQUAL 1)
+    message(FATAL_ERROR "exit status ${status}, expected 1; stderr: ${err}")
+endif()
+if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "the report differs from ${EXPECTED}:\n${out}")
+endif()
+
+execute_process(COMMAND ${CHECKER} ${SAMPLE}
+    --ignore=section-collision,missing-section,read-differently-on-windows
+    OUTPUT_VARIABLE out
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "exit status ${status} with the sample's findings ignored:\n${out}")
+endif()
