@@ -14,8 +14,9 @@ inline constexpr std::string_view kShowAllHint = "Show all the roms";
 inline constexpr std::string_view kSearchBoxHint = "Type here the criterias to search the rom list";
 inline constexpr std::string_view kListHintPrefix = "Rom Database List version ";
 
-// The name panel 2 gives the column under the pointer, `x` twips from the list's left
-// edge, with columns 1 to 4 `widths` wide (column 5 is everything past them). Nothing
+// The name panel 2 gives the column under the pointer, `x` twips from the left edge of the
+// list's content (where column 1 starts, however far the list is scrolled sideways), with
+// columns 1 to 4 `widths` wide (column 5 is everything past them). Nothing
 // where the panel keeps its text: x below 1, or x exactly at the end of column 4.
 std::optional<std::string_view> ColumnNameAt(float x, const std::array<float, 4>& widths);
 

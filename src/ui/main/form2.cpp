@@ -301,12 +301,13 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     }
     else
     {
-        // x from the list's inner left edge, where its first column starts, on the rows and
-        // on the header alike; the scroll position plays no part.
+        // x in the list's content, from where its first column starts, on the rows and on
+        // the header alike: scrolled sideways, the column under the pointer is the one that
+        // shows there, so the part scrolled out of view on the left counts too.
         const auto* widget = static_cast<QWidget*>(watched);
         const QPointF inList =
             widget->mapTo(m_listView, static_cast<QMouseEvent*>(event)->position());
-        const double x = inList.x() - m_listView->viewport()->x();
+        const double x = inList.x() - m_listView->viewport()->x() + m_listView->header()->offset();
         ShowListHint(List(), m_runtime.ProgramDirectory(), PixelsToTwips(x));
     }
     return false;

@@ -1,4 +1,6 @@
 // The status-bar hints under real pointer moves over the main window's widgets.
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,15 +82,54 @@ TEST_F(HintsTest, OverTheListNameTheColumnByItsBoundaries)
     }
 }
 
-TEST_F(HintsTest, TheListIsMeasuredFromItsInnerEdgeWhateverItsScrollPosition)
+TEST_F(HintsTest, ScrolledSidewaysThePanelNamesTheColumnThatShowsUnderThePointer)
 {
     Open();
     QTreeView& list = ListView();
-    list.horizontalScrollBar()->setValue(100);
+    QHeaderView* header = list.header();
+    // A wide last column gives the list room to scroll past its first two columns.
+    header->resizeSection(4, 3 * list.viewport()->width());
     QCoreApplication::processEvents();
-    ASSERT_EQ(list.header()->offset(), 100);
-    MoveOverList(Rows(), 20);
-    EXPECT_EQ(Panel(2), "Rom Name");
+    const char* const names[] = {"Rom Name", "MicroCode", "Playability Level", "Relative Speed",
+                                 "Comments"};
+    struct Case
+    {
+        const char* name;
+        int offset;
+    };
+    const Case cases[] = {
+        {"not scrolled", 0},
+        {"a little", 37},
+        {"column 1 just out of view", header->sectionPosition(1)},
+        {"into column 2", header->sectionPosition(1) + 20},
+        {"column 2 just out of view", header->sectionPosition(2)},
+        {"as far as it goes", list.horizontalScrollBar()->maximum()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list.horizontalScrollBar()->setValue(c.offset);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(header->offset(), c.offset);
+        for (QWidget* part : {Rows(), HeaderRow()})
+        {
+            SCOPED_TRACE(part == Rows() ? "rows" : "header");
+            for (int section = 0; section < 5; ++section)
+            {
+                // The middle of what shows of the column.
+                const int left = std::max(0, header->sectionViewportPosition(section));
+                const int right = std::min(part->width(), header->sectionViewportPosition(section) +
+                                                              header->sectionSize(section));
+                if (right - left < 4)
+                {
+                    continue;
+                }
+                SCOPED_TRACE(names[section]);
+                MoveOverList(part, (left + right) / 2);
+                EXPECT_EQ(Panel(2).toStdString(), names[section]);
+            }
+        }
+    }
 }
 
 TEST_F(HintsTest, AfterAColumnIsDraggedTheSameXNamesAnotherColumn)
