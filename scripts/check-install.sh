@@ -2,7 +2,8 @@
 # Installs a built tree into a temporary prefix and starts the installed program through its
 # launcher, with a home of its own: offscreen it must come up and stay up for two seconds
 # without a word of its own, from the program directory the launcher made in that home; on a
-# virtual X server (when xvfb-run and xwininfo are there) its main window must appear.
+# virtual X server (when xvfb-run and xwininfo are there) its main window must appear. The
+# checker, bin/vantorcl-check, must run on the installed program directory.
 # Exits non-zero on any failure. (tests/install/ tries the launcher case by case.)
 #
 #   scripts/check-install.sh [build dir]        (default: build)
@@ -41,6 +42,17 @@ grep -qxF "installed='$program_dir'" "$launcher" || fail "bin/vantorcl does not 
 for f in romdb.dat rominfo.dat vantorcl.ini; do
     [ -f "$program_dir/$f" ] || fail "no $f beside the executable"
 done
+# The checker beside the launcher: on the installed sample it reports the findings the sample
+# has on purpose (exit status 1), and its usage.
+checker=$prefix/bin/vantorcl-check
+[ -f "$checker" ] && [ -x "$checker" ] || fail "no checker at bin/vantorcl-check"
+"$checker" --version | grep -qx "vantorcl-check (VantorCL) [0-9.]*" ||
+    fail "bin/vantorcl-check --version: $("$checker" --version 2>&1)"
+status=0
+(cd "$program_dir" && "$checker") >"$prefix/check.out" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "bin/vantorcl-check in lib/vantorcl: exit status $status"
+cmp -s "$prefix/check.out" tests/check/sample_findings.txt ||
+    fail "bin/vantorcl-check in lib/vantorcl: $(cat "$prefix/check.out")"
 for f in share/applications/example.vantorcl.VantorCL.desktop \
          share/metainfo/example.vantorcl.VantorCL.metainfo.xml \
          share/icons/hicolor/32x32/apps/example.vantorcl.VantorCL.png; do

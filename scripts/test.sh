@@ -50,7 +50,8 @@ rm -f build/vantorcl_*.deb
 (cd build && cpack -G DEB >/dev/null)
 deb=$(ls build/vantorcl_*.deb)
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/vantorcl ./usr/lib/vantorcl/vantorcl ./usr/lib/vantorcl/romdb.dat \
+for f in ./usr/bin/vantorcl ./usr/bin/vantorcl-check ./usr/lib/vantorcl/vantorcl \
+         ./usr/lib/vantorcl/romdb.dat \
          ./usr/lib/vantorcl/rominfo.dat ./usr/lib/vantorcl/vantorcl.ini; do
     grep -q -- " $f" <<<"$contents" || { echo "$deb lacks $f" >&2; exit 1; }
 done
