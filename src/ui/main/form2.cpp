@@ -201,6 +201,9 @@ void Form2::BuildStatusBar()
     m_controls = std::make_unique<ListViewControls>(*m_listView, *m_panel1, *m_panel2);
     m_model = new RomListModel(*m_controls, this);
     m_listView->setModel(m_model);
+    // A reset replaces the rows (Show All, a search): the new ones show from the first, as
+    // in a list just emptied, not from where the old ones were scrolled to.
+    connect(m_model, &QAbstractItemModel::modelReset, m_listView, &QAbstractItemView::scrollToTop);
     SetStartColumnWidths(List());
 }
 

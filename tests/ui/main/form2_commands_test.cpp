@@ -1,5 +1,7 @@
 // The main window's commands and lifetime, driven through its real widgets: the opening,
 // Show All, OK, Enter in the search box, header clicks, the Help items, Exit and closing.
+#include <string>
+
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -147,6 +150,50 @@ TEST_F(CommandsTest, SearchNarrowsTheListAndShowAllBringsItBack)
     EXPECT_EQ(ShownNames(), Names{"Bravo Bay (U)"});
     QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
     EXPECT_EQ(ShownNames(), kFileOrder);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CommandsTest, ShowAllAndASearchShowTheNewRowsFromTheFirstWhereverTheListWasScrolled)
+{
+    std::string names;
+    for (int i = 0; i < 400; ++i)
+    {
+        names += "Rom " + std::to_string(1000 + i).substr(1) + " (U)\r\n";
+    }
+    dir.Write("romdb.dat", names);
+    Open();
+    QTreeView& list = ListView();
+    struct Case
+    {
+        const char* name;
+        const char* keyword; // nullptr: Show All
+        const char* first;
+    };
+    const Case cases[] = {
+        {"Show All", nullptr, "Rom 000 (U)"},
+        {"a search with many hits", "Rom 1", "Rom 100 (U)"},
+        {"a search that finds every row", "ROM", "Rom 000 (U)"},
+        {"Show All after a search", nullptr, "Rom 000 (U)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list.scrollToBottom();
+        QCoreApplication::processEvents();
+        ASSERT_GT(list.verticalScrollBar()->value(), 0);
+        if (c.keyword == nullptr)
+        {
+            QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+        }
+        else
+        {
+            SearchText().setText(QString::fromLatin1(c.keyword));
+            QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list.indexAt(QPoint(5, 1)).data().toString().toStdString(), c.first);
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 
