@@ -185,25 +185,28 @@ FileNameCandidates FileNameCache::Examine(const std::filesystem::path& dir, std:
     FileNameCandidates result;
     result.chosen.path = dir / name;
     const std::lock_guard lock(m_mutex);
-    // The exact name is tried on its own, as Find does: a directory that may be searched but
-    // not listed still gives it.
+    // The exact name is tried on its own, as Find does, so both choose alike.
     const bool exact = m_access.IsRegularFile(result.chosen.path);
     if (const std::vector<std::string>* listed = Names(dir))
     {
         for (const std::string& candidate : *listed)
         {
-            if (candidate != name && EqualIgnoringAsciiCase(candidate, name) &&
-                m_access.IsRegularFile(dir / candidate))
+            if (EqualIgnoringAsciiCase(candidate, name) && m_access.IsRegularFile(dir / candidate))
             {
                 result.names.push_back(candidate);
             }
         }
     }
+    // A file of the exact name that no listing shows: the directory may be searched but not
+    // listed. (Where the file system ignores case itself, the exact name opens a listed file
+    // of another spelling, which is the one candidate.)
+    if (exact && result.names.empty())
+    {
+        result.names.emplace_back(name);
+    }
     if (exact)
     {
         result.chosen.match = FileNameMatch::Exact;
-        result.names.insert(std::lower_bound(result.names.begin(), result.names.end(), name),
-                            std::string(name));
     }
     else if (!result.names.empty())
     {

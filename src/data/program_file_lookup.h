@@ -62,8 +62,8 @@ struct FileNameCandidates
 {
     FoundFile chosen; // the same as FindProgramFile gives
     // The names of all regular files in the directory equal to `name` ignoring ASCII letter
-    // case, the exact name included when it is one, in byte order. On Windows the name
-    // itself when it is a regular file, else none.
+    // case, the exact name included when it is one, in byte order. When the directory cannot
+    // be listed, and on Windows, the name itself when it is a regular file, else none.
     std::vector<std::string> names;
 
     // Found only by ignoring letter case: works here and on Windows, not with tools that tell

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,8 +28,18 @@ public:
 
     bool IsRegularFile(const fs::path& file) override
     {
-        const auto it = entries.find(file.filename().string());
-        return file.parent_path() == m_dir && it != entries.end() && it->second;
+        if (file.parent_path() != m_dir)
+        {
+            return false;
+        }
+        const std::string name = file.filename().string();
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [&](const auto& entry) {
+                                         return ignoresCase
+                                                    ? EqualIgnoringAsciiCase(entry.first, name)
+                                                    : entry.first == name;
+                                     });
+        return it != entries.end() && it->second;
     }
 
     std::optional<profile::FileStamp> StatDirectory(const fs::path& dir) override
@@ -69,6 +80,8 @@ public:
     profile::FileStamp stamp{1, 2, 4096, 0, 0};
     bool exists = true;
     bool listable = true;
+    // A file system that finds a name in any letter case (it then holds one spelling only).
+    bool ignoresCase = false;
     std::int64_t now = 1'000'000 * kMs;
 
 private:
@@ -230,6 +243,21 @@ TEST_F(FileNameCacheTest, ExamineListsEveryRegularCandidateEvenBesideTheExactNam
     EXPECT_EQ(after.chosen, At("ROMDB.DAT", FileNameMatch::LetterCase));
     EXPECT_EQ(after.chosen, Find("romdb.dat"));
     EXPECT_TRUE(after.FoundByLetterCase());
+}
+
+// Where the file system itself ignores letter case (as some do on POSIX systems), the exact
+// name opens the file of another spelling: the reads take it as exact, and the checker sees
+// the one file there is, not two.
+TEST_F(FileNameCacheTest, AFileSystemThatIgnoresCaseGivesOneFileUnderTheExactName)
+{
+    m_dir.ignoresCase = true;
+    m_dir.entries = {{"ROMDB.DAT", true}};
+    Settle();
+    EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Exact));
+    const FileNameCandidates seen = m_cache.Examine(m_dirPath, "romdb.dat");
+    EXPECT_EQ(seen.chosen, At("romdb.dat", FileNameMatch::Exact));
+    EXPECT_EQ(seen.names, std::vector<std::string>{"ROMDB.DAT"});
+    EXPECT_FALSE(seen.Ambiguous());
 }
 
 TEST_F(FileNameCacheTest, TheCacheKeepsItsFewDirectoriesAndForgetsTheOldest)
