@@ -318,8 +318,12 @@ TEST_F(ProgramFileCaseTest, TheSettingsReadsUseTheChosenSettingsFile)
 
 TEST_F(ProgramFileCaseTest, TheCheckerSeesTheSameChoiceAndEveryCandidate)
 {
+    testing::TempDir probe;
+    // Where the file system ignores case itself (Windows), the exact name opens the file in
+    // whatever case it has, and no file is found by ignoring case.
+    const bool apart = TellsLetterCasesApart(probe);
     ForEachCase(
-        [](const Case& c, const fs::path& dir)
+        [apart](const Case& c, const fs::path& dir)
         {
             const std::pair<std::string_view, const Expect*> files[] = {
                 {kListFileName, &c.list},
@@ -332,6 +336,14 @@ TEST_F(ProgramFileCaseTest, TheCheckerSeesTheSameChoiceAndEveryCandidate)
                 const FileNameCandidates seen = ExamineProgramFile(dir, name);
                 const FoundFile found = FindProgramFile(dir, name);
                 EXPECT_EQ(seen.chosen, found);
+                if (!apart)
+                {
+                    const bool there = expect->chosen != nullptr;
+                    EXPECT_EQ(found, (FoundFile{dir / name, there ? FileNameMatch::Exact
+                                                                  : FileNameMatch::Missing}));
+                    EXPECT_EQ(seen.names.size(), there ? 1U : 0U);
+                    continue;
+                }
                 EXPECT_EQ(seen.names, expect->candidates);
                 if (expect->chosen == nullptr)
                 {
@@ -383,11 +395,17 @@ TEST_F(ProgramFileCaseTest, ALoadOrASearchLooksAtTheDirectoryOnceAtMost)
         InMemoryList found;
         testing::RecordingMessages messages;
 
+#if defined(_WIN32)
+        // The system finds the name in any case itself: no directory is looked at.
+        const std::uint64_t expected = 0;
+#else
+        const std::uint64_t expected = c.looks;
+#endif
         const std::uint64_t before = looks();
         LoadAllRoms(loaded, dir.Path(), messages);
-        EXPECT_EQ(looks() - before, c.looks);
+        EXPECT_EQ(looks() - before, expected);
         SearchRoms(found, dir.Path(), "rom", messages);
-        EXPECT_EQ(looks() - before, 2 * c.looks);
+        EXPECT_EQ(looks() - before, 2 * expected);
 
         EXPECT_EQ(loaded.RowCount(), 50U);
         EXPECT_EQ(Rows(found), Rows(loaded));
