@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev
+    qt6-base-dev libxcb1-dev
     clang clang-format libclang-rt-14-dev
     xvfb xauth x11-utils fonts-dejavu-core
     openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi

@@ -6,6 +6,7 @@
 
 #include "ui/runtime/app_identity.h"
 #include "ui/runtime/display_text.h"
+#include "ui/runtime/x11_window_manager.h"
 
 namespace vantorcl
 {
@@ -20,6 +21,7 @@ void QtMessagePresenter::ShowMessage(std::string_view text)
     }
     QMessageBox box(QMessageBox::NoIcon, DisplayText(kAppTitle), DisplayText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    AskForNoMinimise(box);
     box.exec();
     if (busy)
     {

@@ -5,9 +5,14 @@ class QWidget;
 namespace vantorcl
 {
 
-// Moves a window that is about to be shown to the middle of the screen it will open on
-// (the available area, task bars left out).
+// Places a window that is about to be shown so that its frame (title bar and borders
+// included, where the window manager tells them before the window appears) is centred on
+// the available area of the screen it will open on (task bars left out), or on the primary
+// screen when it has none yet.
 void CentreOnScreen(QWidget& window);
+
+// The same, centred over the frame of `owner`, which is on screen.
+void CentreOverOwner(QWidget& window, const QWidget& owner);
 
 // Gives an owned window a task-bar button of its own. On Windows an owned window has none
 // unless it asks for one; on X11 and macOS a window of the normal (not dialog) type is

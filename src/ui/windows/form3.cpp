@@ -7,6 +7,7 @@
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
+#include "ui/runtime/x11_window_manager.h"
 #include "ui/windows/form3_design.h"
 #include "ui/windows/playability_legend.h"
 
@@ -61,6 +62,11 @@ void ShowPlayabilityLegend(FormRuntime& runtime, QWidget* owner)
 {
     auto* legend = new Form3(runtime, owner);
     GiveOwnTaskBarButton(*legend);
+    AskForNoMinimise(*legend);
+    if (owner != nullptr)
+    {
+        CentreOverOwner(*legend, *owner);
+    }
     legend->exec();
 }
 

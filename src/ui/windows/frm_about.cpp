@@ -14,6 +14,7 @@
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
+#include "ui/runtime/x11_window_manager.h"
 #include "ui/windows/frm_about_design.h"
 
 namespace vantorcl
@@ -147,6 +148,7 @@ void FrmAbout::Unload()
 void ShowAboutBox(FormRuntime& runtime, QWidget* owner)
 {
     auto* box = new FrmAbout(runtime, owner);
+    AskForNoMinimise(*box);
     CentreOnScreen(*box);
     box->exec();
 }
