@@ -189,7 +189,7 @@ TEST(ProfileOracle, TrickyFilesReadAsTheNaiveReaderReadsThem)
         {
             for (const std::string& key : names)
             {
-                ASSERT_EQ(ReadProfileValue(section, key, path),
+                EXPECT_EQ(ReadProfileValue(section, key, path),
                           testing::NaiveReadProfileValue(section, key, path))
                     << "section [" << section << "] key [" << key << "]";
             }
@@ -280,7 +280,7 @@ TEST(ProfileOracle, GeneratedFilesReadAsTheNaiveReaderReadsThem)
             const std::string& section = names[random() % names.size()];
             const std::string& key = names[random() % names.size()];
             const std::string got = ReadProfileValue(section, key, path);
-            ASSERT_EQ(got, testing::NaiveReadProfileValue(section, key, path))
+            EXPECT_EQ(got, testing::NaiveReadProfileValue(section, key, path))
                 << "round " << round << " section [" << section << "] key [" << key << "]";
         }
     }

@@ -331,7 +331,7 @@ TEST_F(ProfileFreshness, EditKeepingTheSizeIsSeenAtOnce)
     {
         const std::string value(8, static_cast<char>('a' + i % 26));
         Write("[s]\nk=" + value + "\n");
-        ASSERT_EQ(Read(), value) << "edit " << i;
+        EXPECT_EQ(Read(), value) << "edit " << i;
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(ProfileFreshness, ReplacementByRenameIsSeen)
         const std::string value = std::string("n") + std::to_string(100 + i);
         const auto saved = m_dir.Write("rominfo.dat.tmp", "[s]\nk=" + value + "\n");
         std::filesystem::rename(saved, file);
-        ASSERT_EQ(Read(), value) << "save " << i;
+        EXPECT_EQ(Read(), value) << "save " << i;
     }
 }
 
@@ -413,7 +413,8 @@ TEST_F(ProfileFreshness, ManyFilesBeyondTheCacheStayRight)
     {
         for (int i = 0; i < 40; ++i)
         {
-            ASSERT_EQ(ReadProfileValue("s", "k", files[i]), std::to_string(i));
+            EXPECT_EQ(ReadProfileValue("s", "k", files[i]), std::to_string(i))
+                << "round " << round << " file " << i;
         }
     }
     m_dir.Write("f0.ini", "[s]\nk=x\n");
@@ -504,7 +505,7 @@ TEST(ProfileRobustness, BinaryJunkAgreesWithTheNaiveReader)
             const std::string section =
                 at == std::string::npos ? "x" : junk.substr(at + 1, random() % 3 + 1);
             const std::string key(1, static_cast<char>(random()));
-            ASSERT_EQ(ReadProfileValue(section, key, file),
+            EXPECT_EQ(ReadProfileValue(section, key, file),
                       testing::NaiveReadProfileValue(section, key, file));
         }
     }
