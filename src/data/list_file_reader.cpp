@@ -5,24 +5,9 @@
 namespace vantorcl
 {
 
-namespace
+ListFileReader::ListFileReader(const std::filesystem::path& file) : m_file(RegularFile::Open(file))
 {
-
-// Opens `file` read-only in binary mode, whatever characters its path holds.
-std::FILE* OpenForReading(const std::filesystem::path& file)
-{
-#ifdef _WIN32
-    return ::_wfopen(file.c_str(), L"rb");
-#else
-    return std::fopen(file.c_str(), "rb");
-#endif
-}
-
-} // namespace
-
-ListFileReader::ListFileReader(const std::filesystem::path& file) : m_file(OpenForReading(file))
-{
-    m_failed = m_file == nullptr;
+    m_failed = !m_file;
     m_atEnd = m_failed;
 }
 
@@ -33,11 +18,7 @@ ListFileReader::~ListFileReader()
 
 void ListFileReader::Close()
 {
-    if (m_file != nullptr)
-    {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    m_file.reset();
     m_atEnd = true;
     m_buffer.clear();
     m_pos = 0;
@@ -48,21 +29,20 @@ bool ListFileReader::Refill()
 {
     m_buffer.clear();
     m_pos = 0;
-    if (m_file == nullptr || m_atEnd)
+    if (!m_file || m_atEnd)
     {
         return false;
     }
     m_buffer.resize(kBlockSize);
-    const std::size_t got = std::fread(m_buffer.data(), 1, kBlockSize, m_file);
-    m_buffer.resize(got);
-    // A directory opens fine on some systems and only fails here (EISDIR).
-    if (std::ferror(m_file) != 0)
+    const std::ptrdiff_t got = m_file->Read(m_buffer.data(), kBlockSize);
+    if (got < 0)
     {
         m_failed = true;
         m_atEnd = true;
         m_buffer.clear();
         return false;
     }
+    m_buffer.resize(static_cast<std::size_t>(got));
     if (got == 0)
     {
         m_atEnd = true;

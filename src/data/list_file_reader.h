@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "data/regular_file.h"
 
 namespace vantorcl
 {
@@ -19,7 +21,9 @@ public:
     // The file is read in blocks of this many bytes; a line may span any number of blocks.
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
-    // Opens `file` for reading. A file that cannot be opened leaves the reader failed.
+    // Opens `file` for reading, without waiting. A file that cannot be opened, or that is no
+    // regular file once symbolic links are followed (a directory, a FIFO, a socket, a
+    // device), leaves the reader failed.
     explicit ListFileReader(const std::filesystem::path& file);
     ~ListFileReader();
 
@@ -41,7 +45,8 @@ public:
     };
     LineEnd LastLineEnd() const { return m_lastEnd; }
 
-    // True when the file could not be opened or a read failed (a directory, an I/O error).
+    // True when the file could not be opened or a read failed (not a regular file, an I/O
+    // error).
     bool Failed() const { return m_failed; }
 
     // Closes the file; harmless when it is not open. The destructor closes it too.
@@ -50,7 +55,7 @@ public:
 private:
     bool Refill();
 
-    std::FILE* m_file = nullptr;
+    std::optional<RegularFile> m_file;
     bool m_failed = false;
     bool m_atEnd = false;
     std::string m_buffer;

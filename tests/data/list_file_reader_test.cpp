@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantorcl
@@ -168,19 +169,32 @@ TEST_F(ListFileReaderTest, CloseEndsTheReadingAndMayBeRepeated)
     reader.Close();
 }
 
-TEST_F(ListFileReaderTest, FailsOnAMissingFileOrADirectory)
+// Whatever is no regular file fails at once; none of these may wait (a FIFO without a writer
+// would, opened the ordinary way) or go on for ever (/dev/zero has no end).
+TEST_F(ListFileReaderTest, FailsOnAnythingButARegularFile)
 {
-    std::filesystem::create_directory(m_dir.Path() / "folder");
+    const std::filesystem::path d = m_dir.Path();
+    std::filesystem::create_directory(d / "folder");
     struct Case
     {
         const char* name;
         std::filesystem::path file;
     };
-    const Case cases[] = {
-        {"missing file", m_dir.Path() / "missing.dat"},
-        {"missing folder", m_dir.Path() / "nowhere" / "romdb.dat"},
-        {"directory", m_dir.Path() / "folder"},
+    std::vector<Case> cases = {
+        {"missing file", d / "missing.dat"},
+        {"missing folder", d / "nowhere" / "romdb.dat"},
+        {"directory", d / "folder"},
     };
+#if VANTORCL_TEST_SPECIAL_FILES
+    testing::MakeFifo(d / "fifo");
+    testing::MakeSocket(d / "socket");
+    std::filesystem::create_symlink(d / "fifo", d / "link-to-fifo");
+    std::filesystem::create_symlink(testing::kEndlessDevice, d / "link-to-zero");
+    cases.push_back({"FIFO", d / "fifo"});
+    cases.push_back({"link to a FIFO", d / "link-to-fifo"});
+    cases.push_back({"link to /dev/zero", d / "link-to-zero"});
+    cases.push_back({"socket", d / "socket"});
+#endif
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantorcl
@@ -305,6 +306,24 @@ TEST(ProfileReaderTest, ReadsThroughASymbolicLink)
     std::filesystem::remove(target);
     EXPECT_EQ(ReadProfileValue("s", "k", link), "") << "dangling link";
 }
+
+#if VANTORCL_TEST_SPECIAL_FILES
+// A FIFO, a socket or a device where the info or settings file should be reads as a missing
+// file, at once: an ordinary open of the FIFO would wait for ever, /dev/zero never ends.
+TEST(ProfileReaderTest, NoRegularFileGivesEmptyTextAtOnce)
+{
+    const testing::TempDir dir;
+    testing::MakeFifo(dir.Path() / "fifo.ini");
+    testing::MakeSocket(dir.Path() / "socket.ini");
+    std::filesystem::create_symlink(testing::kEndlessDevice, dir.Path() / "zero.ini");
+    std::filesystem::create_symlink(dir.Path() / "fifo.ini", dir.Path() / "link-to-fifo.ini");
+    for (const char* name : {"fifo.ini", "socket.ini", "zero.ini", "link-to-fifo.ini"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadProfileValue("SETTINGS", "clversion", dir.Path() / name), "");
+    }
+}
+#endif
 
 // --- Freshness: every call sees the file as it is then.
 

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include "list/message_presenter.h"
 #include "tests/e2e/window_watch.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 #include "ui/main/form2.h"
 #include "ui/main/rom_list_model.h"
@@ -75,6 +77,9 @@ struct File
         Directory,
         NoReadPermission, // mode 000; cannot be provoked where permissions do not bind
         LinkLoop,         // a symbolic link to itself: exists, but every open fails
+        Fifo,             // no writer: an ordinary open waits for ever (POSIX only)
+        LinkToDevZero,    // a device without end behind a symbolic link (POSIX only)
+        Socket,           // a UNIX-domain socket's file (POSIX only)
     };
 
     File(Text text) : kind(Kind::Bytes), text(text) {}
@@ -89,6 +94,9 @@ const File kMissing{File::Kind::Missing};
 const File kDirectory{File::Kind::Directory};
 const File kNoReadPermission{File::Kind::NoReadPermission};
 const File kLinkLoop{File::Kind::LinkLoop};
+const File kFifo{File::Kind::Fifo};
+const File kLinkToDevZero{File::Kind::LinkToDevZero};
+const File kSocket{File::Kind::Socket};
 
 // A row as the list must hold it: the files' bytes, unchanged.
 struct Row
@@ -151,6 +159,9 @@ const std::vector<Case>& Cases()
         {.name = "list_a_directory", .list = kDirectory, .messages = 1, .rows = {}},
         {.name = "list_unreadable", .list = kNoReadPermission, .messages = 1, .rows = {}},
         {.name = "list_a_link_to_itself", .list = kLinkLoop, .messages = 1, .rows = {}},
+        {.name = "list_a_FIFO", .list = kFifo, .messages = 1, .rows = {}},
+        {.name = "list_a_link_to_dev_zero", .list = kLinkToDevZero, .messages = 1, .rows = {}},
+        {.name = "list_a_socket", .list = kSocket, .messages = 1, .rows = {}},
         {.name = "list_only_CRs", .list = "\r\r\r\r\r\r", .rows = {}},
         {.name = "list_NUL_bytes",
          .list = Text("Nul\0Game (U)\r\n\0\r\n\0\0\0\r\nAqua Glider (E)"sv),
@@ -178,6 +189,12 @@ const std::vector<Case>& Cases()
         {.name = "info_a_directory",
          .info = kDirectory,
          .rows = {{"Big Race 64 (U)"}, {"Aqua Glider (E)"}, {"quiet_town (J) [!]"}}},
+        {.name = "info_a_FIFO",
+         .info = kFifo,
+         .rows = {{"Big Race 64 (U)"}, {"Aqua Glider (E)"}, {"quiet_town (J) [!]"}}},
+        {.name = "info_a_link_to_dev_zero",
+         .info = kLinkToDevZero,
+         .rows = {{"Big Race 64 (U)"}, {"Aqua Glider (E)"}, {"quiet_town (J) [!]"}}},
         {.name = "info_binary_then_one_section",
          .info = Text("\x7F"
                       "ELF\x02\x01\x01\0\0\0"sv,
@@ -192,6 +209,7 @@ const std::vector<Case>& Cases()
                       "[BigRace64(U)]\r\nMICROCODE=Again\r\npl=0\r\nRS=1%\r\nCOMMENT=Again\r\n",
                       9'999, "[AquaGlider(E)]\r\nMICROCODE=PLYEX\r\npl=3\r\n")},
         {.name = "settings_missing", .settings = kMissing, .version = ""},
+        {.name = "settings_a_FIFO", .settings = kFifo, .version = ""},
         {.name = "settings_firstime_garbage",
          .settings = "[SETTINGS]\r\nclversion=3.2\r\nfirstime=\xFF\x01garbage=[x];\r\n"},
         {.name = "settings_firstime_1_then_garbage",
@@ -229,24 +247,24 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Puts `file` into the program directory as `name`. False when the row cannot be
-    // provoked here.
-    bool Place(const char* name, const File& file)
+    // Puts `file` into the program directory as `name`. Empty when it is there, else why
+    // the row cannot be provoked here.
+    std::string Place(const char* name, const File& file)
     {
         const std::filesystem::path path = dir.Path() / name;
         switch (file.kind)
         {
         case File::Kind::Bytes:
             dir.Write(name, file.text.Bytes());
-            return true;
+            return {};
         case File::Kind::Missing:
-            return true;
+            return {};
         case File::Kind::Directory:
             std::filesystem::create_directory(path);
-            return true;
+            return {};
         case File::Kind::LinkLoop:
             std::filesystem::create_symlink(name, path);
-            return true;
+            return {};
         case File::Kind::NoReadPermission:
         {
             dir.Write(name, kList);
@@ -256,12 +274,34 @@ protected:
             if (fd >= 0)
             {
                 ::close(fd);
-                return false;
+                return "this process reads files whatever their permission bits (root?), so an "
+                       "unreadable file cannot be made here; list_a_link_to_itself covers a list "
+                       "file that cannot be opened";
             }
-            return true;
+            return {};
         }
+        case File::Kind::Fifo:
+        case File::Kind::LinkToDevZero:
+        case File::Kind::Socket:
+#if VANTORCL_TEST_SPECIAL_FILES
+            if (file.kind == File::Kind::Fifo)
+            {
+                testing::MakeFifo(path);
+            }
+            else if (file.kind == File::Kind::Socket)
+            {
+                testing::MakeSocket(path);
+            }
+            else
+            {
+                std::filesystem::create_symlink(testing::kEndlessDevice, path);
+            }
+            return {};
+#else
+            return "FIFOs, sockets and /dev/zero are POSIX files";
+#endif
         }
-        return false;
+        return "unknown kind of file";
     }
 
     testing::TempDir dir;
@@ -272,12 +312,15 @@ protected:
 TEST_P(BadInputTest, StartsAndShowsEveryRowItCanBuild)
 {
     const Case& c = GetParam();
-    if (!Place("romdb.dat", c.list) || !Place("rominfo.dat", c.info) ||
-        !Place("vantorcl.ini", c.settings))
+    for (const auto& [name, file] :
+         {std::pair{"romdb.dat", &c.list}, std::pair{"rominfo.dat", &c.info},
+          std::pair{"vantorcl.ini", &c.settings}})
     {
-        GTEST_SKIP() << "this process reads files whatever their permission bits (root?), so "
-                        "an unreadable file cannot be made here; list_a_link_to_itself covers "
-                        "a list file that cannot be opened";
+        const std::string cannot = Place(name, *file);
+        if (!cannot.empty())
+        {
+            GTEST_SKIP() << cannot;
+        }
     }
 
     StartProgram(runtime, 1);

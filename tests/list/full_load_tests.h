@@ -13,6 +13,7 @@
 
 #include "tests/list/list_test_support.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantorcl::testing
@@ -100,11 +101,22 @@ TYPED_TEST_P(FullLoadTest, AListFileThatCannotBeReadIsReportedOnce)
         const char* name;
         void (*make)(const std::filesystem::path& dir);
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"missing", [](const std::filesystem::path&) {}},
         {"a directory", [](const std::filesystem::path& dir)
          { std::filesystem::create_directory(dir / "romdb.dat"); }},
     };
+#if VANTORCL_TEST_SPECIAL_FILES
+    // None of these may make the load wait or run on for ever.
+    cases.push_back(
+        {"a FIFO", [](const std::filesystem::path& dir) { testing::MakeFifo(dir / "romdb.dat"); }});
+    cases.push_back({"a link to /dev/zero", [](const std::filesystem::path& dir) {
+                         std::filesystem::create_symlink(testing::kEndlessDevice,
+                                                         dir / "romdb.dat");
+                     }});
+    cases.push_back({"a socket", [](const std::filesystem::path& dir)
+                     { testing::MakeSocket(dir / "romdb.dat"); }});
+#endif
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "list/full_load.h"
 #include "tests/list/list_test_support.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantorcl::testing
@@ -115,10 +116,33 @@ TYPED_TEST_P(KeywordSearchTest, EmptiesTheListFirstAndKeepsTheSortState)
 
 TYPED_TEST_P(KeywordSearchTest, AListFileThatCannotBeReadIsReportedOnce)
 {
-    AddEntry(this->m_list, Entry("old row"));
-    this->Search("a"); // no list file
-    EXPECT_EQ(this->m_messages.shown, Messages{std::string(kListFileErrorMessage)});
-    EXPECT_EQ(this->m_list.RowCount(), 0U);
+    struct Case
+    {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+    };
+    std::vector<Case> cases = {
+        {"missing", [](const std::filesystem::path&) {}},
+    };
+#if VANTORCL_TEST_SPECIAL_FILES
+    // None of these may make the search wait or run on for ever.
+    cases.push_back({"a FIFO", [](const std::filesystem::path& file) { testing::MakeFifo(file); }});
+    cases.push_back({"a link to /dev/zero", [](const std::filesystem::path& file)
+                     { std::filesystem::create_symlink(testing::kEndlessDevice, file); }});
+    cases.push_back(
+        {"a socket", [](const std::filesystem::path& file) { testing::MakeSocket(file); }});
+#endif
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        c.make(dir.Path() / "romdb.dat");
+        testing::RecordingMessages messages;
+        AddEntry(this->m_list, Entry("old row"));
+        SearchRoms(this->m_list, dir.Path(), "a", messages);
+        EXPECT_EQ(messages.shown, Messages{std::string(kListFileErrorMessage)});
+        EXPECT_EQ(this->m_list.RowCount(), 0U);
+    }
 }
 
 TYPED_TEST_P(KeywordSearchTest, AListThatRefusesStopsTheSearchWithOneMessage)

@@ -1,0 +1,292 @@
+#include "data/regular_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstring>
+#else
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vantorcl
+{
+
+#ifdef _WIN32
+
+namespace
+{
+
+// FILETIME counts 100 ns ticks since 1601.
+constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
+
+std::int64_t NsSince1970(const LARGE_INTEGER& ticks)
+{
+    if (ticks.QuadPart == 0)
+    {
+        return 0; // not kept by this file system
+    }
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 100;
+    return std::clamp<std::int64_t>(ticks.QuadPart - kTicksFrom1601To1970, -kLimit, kLimit) * 100;
+}
+
+// The stamp of the open handle `file`; false unless it is a regular file on a disk.
+bool StampFromHandle(HANDLE file, FileStamp& stamp)
+{
+    if (::GetFileType(file) != FILE_TYPE_DISK)
+    {
+        return false; // a pipe or a character device
+    }
+    FILE_BASIC_INFO basic;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+        !::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    {
+        return false;
+    }
+    stamp = FileStamp{};
+    stamp.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    // The change time moves with every write and every change of the file's times, so a
+    // tool that puts the write time back still changes the stamp.
+    stamp.mtimeNs = NsSince1970(basic.LastWriteTime);
+    stamp.ctimeNs = NsSince1970(basic.ChangeTime);
+    // The 128-bit identity where the system has it (ReFS needs all of it), else the 64-bit
+    // file index: a file renamed over this one is another file.
+    FILE_ID_INFO id;
+    if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id))
+    {
+        static_assert(sizeof id.FileId.Identifier == 2 * sizeof stamp.inode);
+        stamp.device = id.VolumeSerialNumber;
+        std::memcpy(&stamp.inode, id.FileId.Identifier, sizeof stamp.inode);
+        std::memcpy(&stamp.inodeHigh, id.FileId.Identifier + sizeof stamp.inode,
+                    sizeof stamp.inodeHigh);
+    }
+    else
+    {
+        stamp.device = info.dwVolumeSerialNumber;
+        stamp.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    }
+    return true;
+}
+
+// Opens `file` for `access`, letting others read, write, rename and delete it meanwhile.
+HANDLE OpenHandle(const std::filesystem::path& file, DWORD access)
+{
+    return ::CreateFileW(file.c_str(), access,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+RegularFile::Handle RegularFile::Closed()
+{
+    return INVALID_HANDLE_VALUE;
+}
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& file)
+{
+    // Asking for the attributes alone is never refused by another program's sharing mode.
+    const HANDLE handle = OpenHandle(file, FILE_READ_ATTRIBUTES);
+    if (handle == INVALID_HANDLE_VALUE)
+    {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    const bool regular = StampFromHandle(handle, stamp);
+    ::CloseHandle(handle);
+    return regular ? std::optional<FileStamp>(stamp) : std::nullopt;
+}
+
+std::int64_t FileClockTickNs()
+{
+    return 16'000'000; // the system time that stamps files ticks every 15.6 ms
+}
+
+std::optional<RegularFile> RegularFile::Open(const std::filesystem::path& file)
+{
+    const HANDLE handle = OpenHandle(file, GENERIC_READ);
+    if (handle == INVALID_HANDLE_VALUE)
+    {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    if (!StampFromHandle(handle, stamp))
+    {
+        ::CloseHandle(handle);
+        return std::nullopt;
+    }
+    return RegularFile(handle, stamp);
+}
+
+std::ptrdiff_t RegularFile::Read(char* buffer, std::size_t size)
+{
+    if (m_handle == Closed())
+    {
+        return -1;
+    }
+    DWORD got = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    if (!::ReadFile(m_handle, buffer, wanted, &got, nullptr))
+    {
+        return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+void RegularFile::Close()
+{
+    if (m_handle != Closed())
+    {
+        ::CloseHandle(m_handle);
+        m_handle = Closed();
+    }
+}
+
+#else // POSIX
+
+namespace
+{
+
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+std::int64_t Ns(const struct timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * kNsPerSecond + time.tv_nsec;
+}
+
+FileStamp StampFrom(const struct stat& status)
+{
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+#if defined(__APPLE__)
+    stamp.mtimeNs = Ns(status.st_mtimespec);
+    stamp.ctimeNs = Ns(status.st_ctimespec);
+#else
+    stamp.mtimeNs = Ns(status.st_mtim);
+    stamp.ctimeNs = Ns(status.st_ctim);
+#endif
+    return stamp;
+}
+
+std::int64_t CoarseTickNs()
+{
+#if defined(CLOCK_REALTIME_COARSE)
+    struct timespec tick;
+    if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0)
+    {
+        return std::clamp<std::int64_t>(Ns(tick), 1'000'000, 100'000'000);
+    }
+#endif
+    return 10'000'000;
+}
+
+} // namespace
+
+RegularFile::Handle RegularFile::Closed()
+{
+    return -1;
+}
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& file)
+{
+    struct stat status;
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
+    {
+        return std::nullopt;
+    }
+    return StampFrom(status);
+}
+
+std::int64_t FileClockTickNs()
+{
+    static const std::int64_t tick = CoarseTickNs();
+    return tick;
+}
+
+std::optional<RegularFile> RegularFile::Open(const std::filesystem::path& file)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever; with it the open
+    // returns at once and the fstat below turns the FIFO away. Never a controlling terminal.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+    {
+        return std::nullopt;
+    }
+    struct stat status;
+    // Regular after all: reads wait as usual from here on (a file system need not honour
+    // O_NONBLOCK for regular files, and none has to).
+    const int flags = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0
+                          ? ::fcntl(fd, F_GETFL)
+                          : -1;
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+    {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return RegularFile(fd, StampFrom(status));
+}
+
+std::ptrdiff_t RegularFile::Read(char* buffer, std::size_t size)
+{
+    if (m_handle == Closed())
+    {
+        return -1;
+    }
+    for (;;)
+    {
+        const ssize_t got = ::read(m_handle, buffer, size);
+        if (got < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        return got < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+    }
+}
+
+void RegularFile::Close()
+{
+    if (m_handle != Closed())
+    {
+        ::close(m_handle);
+        m_handle = Closed();
+    }
+}
+
+#endif
+
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, Closed())), m_stamp(other.m_stamp)
+{
+}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept
+{
+    if (this != &other)
+    {
+        Close();
+        m_handle = std::exchange(other.m_handle, Closed());
+        m_stamp = other.m_stamp;
+    }
+    return *this;
+}
+
+RegularFile::~RegularFile()
+{
+    Close();
+}
+
+} // namespace vantorcl
