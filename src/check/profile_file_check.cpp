@@ -136,7 +136,7 @@ ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile 
 {
     ProfileFileFacts facts;
     std::string bytes;
-    profile::FileStamp stamp;
+    FileStamp stamp;
     if (!profile::SystemFileAccess().Read(file, bytes, stamp))
     {
         return facts;

@@ -41,9 +41,9 @@ public:
 #endif
     }
 
-    std::optional<profile::FileStamp> StatDirectory(const std::filesystem::path& dir) override
+    std::optional<FileStamp> StatDirectory(const std::filesystem::path& dir) override
     {
-        profile::FileStamp stamp;
+        FileStamp stamp;
 #if VANTORCL_FILE_NAMES_POSIX
         struct stat status;
         if (::stat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
@@ -119,9 +119,9 @@ public:
     {
         return profile::SystemFileAccess().NowNs();
     }
-    std::int64_t ClockLagNs() override
+    std::int64_t TimestampTickNs() override
     {
-        return profile::SystemFileAccess().ClockLagNs();
+        return profile::SystemFileAccess().TimestampTickNs();
     }
 };
 
@@ -226,7 +226,7 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
 {
     ++m_counters.lookups;
     const std::int64_t lookStartNs = m_access.NowNs();
-    const std::optional<profile::FileStamp> stamp = m_access.StatDirectory(dir);
+    const std::optional<FileStamp> stamp = m_access.StatDirectory(dir);
     if (!stamp)
     {
         Forget(dir);
@@ -247,6 +247,7 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
     }
     ++m_counters.listings;
     std::sort(names.begin(), names.end());
+    const bool seenBefore = entry != nullptr && entry->stamp == *stamp;
 
     if (entry == nullptr)
     {
@@ -260,14 +261,17 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
         entry = &m_entries.emplace_back();
         entry->dir = dir;
     }
-    entry->stamp = *stamp;
-    entry->names = std::move(names);
     // The same rule as the profile reader's racy files: a change of the directory within the
-    // timestamp tick of the stamp just taken could keep it, so a listing of a directory that
-    // changed that recently is not trusted at the next look.
-    const std::int64_t lastChange = stamp->ctimeNs != 0 ? stamp->ctimeNs : stamp->mtimeNs;
-    entry->racy = lastChange >=
-                  lookStartNs - profile::ProfileCache::RacyMarginNs(*stamp, m_access.ClockLagNs());
+    // timestamp tick of the stamp just taken could keep it, so a listing is not trusted at the
+    // next look until its stamp has been seen unchanged for the racy window.
+    if (!seenBefore)
+    {
+        entry->stamp = *stamp;
+        entry->stampSeenNs = m_access.NowNs();
+    }
+    entry->names = std::move(names);
+    entry->racy = profile::ProfileCache::IsRacyAt(*stamp, entry->stampSeenNs, lookStartNs,
+                                                  m_access.TimestampTickNs());
     entry->lastUse = ++m_useClock;
     return &entry->names;
 }

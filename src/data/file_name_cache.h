@@ -32,14 +32,14 @@ public:
     // The stamp of the directory `dir` (symbolic links followed): any change of the names in
     // it changes its modification and change times, a directory put in its place its inode.
     // Nothing when it is missing or not a directory.
-    virtual std::optional<profile::FileStamp> StatDirectory(const std::filesystem::path& dir) = 0;
+    virtual std::optional<FileStamp> StatDirectory(const std::filesystem::path& dir) = 0;
 
     // Every name in `dir`, "." and ".." left out, as bytes; false when it cannot be listed.
     virtual bool ListNames(const std::filesystem::path& dir, std::vector<std::string>& names) = 0;
 
-    // The clock of the timestamps, as the profile reader's FileAccess has it.
+    // The monotonic clock and the timestamp tick, as the profile reader's FileAccess has them.
     virtual std::int64_t NowNs() = 0;
-    virtual std::int64_t ClockLagNs() = 0;
+    virtual std::int64_t TimestampTickNs() = 0;
 };
 
 // The operating system's directories (POSIX) and the profile reader's clock. Thread-safe.
@@ -76,7 +76,9 @@ private:
     struct Entry
     {
         std::filesystem::path dir;
-        profile::FileStamp stamp;
+        FileStamp stamp;
+        // When `stamp` was first seen, on the monotonic clock (after the listing that saw it).
+        std::int64_t stampSeenNs = 0;
         std::vector<std::string> names; // in byte order
         bool racy = false;
         std::uint64_t lastUse = 0;

@@ -1,19 +1,8 @@
 #include "data/profile_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-
-#if defined(__unix__) || defined(__APPLE__)
-#define VANTORCL_PROFILE_POSIX 1
-#include <cerrno>
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <fstream>
-#include <system_error>
-#endif
 
 namespace vantorcl::profile
 {
@@ -22,65 +11,29 @@ namespace
 {
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-constexpr std::int64_t kFineMarginNs = 50'000'000;           // 50 ms beyond the clock lag
-constexpr std::int64_t kWholeSecondMarginNs = 2'500'000'000; // FAT keeps 2 s steps
+constexpr std::int64_t kFineMarginNs = 50'000'000;           // 50 ms beyond the tick
+constexpr std::int64_t kWholeSecondWindowNs = 2'500'000'000; // FAT keeps 2 s steps
 
-#if VANTORCL_PROFILE_POSIX
-
-std::int64_t Ns(const struct timespec& time)
+// Reads the open `file` to its end, however it has grown since it was opened.
+bool ReadToEnd(RegularFile& file, std::string& bytes)
 {
-    return static_cast<std::int64_t>(time.tv_sec) * kNsPerSecond + time.tv_nsec;
-}
-
-FileStamp StampOf(const struct stat& status)
-{
-    FileStamp stamp;
-    stamp.device = static_cast<std::uint64_t>(status.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
-    stamp.size = static_cast<std::uint64_t>(status.st_size);
-#if defined(__APPLE__)
-    stamp.mtimeNs = Ns(status.st_mtimespec);
-    stamp.ctimeNs = Ns(status.st_ctimespec);
-#else
-    stamp.mtimeNs = Ns(status.st_mtim);
-    stamp.ctimeNs = Ns(status.st_ctim);
-#endif
-    return stamp;
-}
-
-// Reads the open regular file `fd` to its end, however it has grown since its stat.
-bool ReadOpenFile(int fd, std::string& bytes, FileStamp& stamp)
-{
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::uint64_t>(status.st_size) > kMaxFileSize)
+    if (file.Stamp().size > kMaxFileSize)
     {
         return false;
     }
-    // Regular after all: reads wait as usual (no file system needs to honour O_NONBLOCK).
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
-    {
-        return false;
-    }
-    stamp = StampOf(status);
-    const auto expected = static_cast<std::size_t>(status.st_size);
+    const auto expected = static_cast<std::size_t>(file.Stamp().size);
     bytes.resize(expected);
     std::size_t got = 0;
     while (got < expected)
     {
-        const ssize_t n = ::read(fd, bytes.data() + got, expected - got);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
+        const std::ptrdiff_t n = file.Read(bytes.data() + got, expected - got);
         if (n < 0)
         {
             return false;
         }
         if (n == 0)
         {
-            bytes.resize(got); // cut short since the stat
+            bytes.resize(got); // cut short since it was opened
             return true;
         }
         got += static_cast<std::size_t>(n);
@@ -88,11 +41,7 @@ bool ReadOpenFile(int fd, std::string& bytes, FileStamp& stamp)
     char chunk[16384];
     for (;;)
     {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
+        const std::ptrdiff_t n = file.Read(chunk, sizeof chunk);
         if (n < 0)
         {
             return false;
@@ -114,146 +63,31 @@ class SystemAccess final : public FileAccess
 public:
     std::optional<FileStamp> Stat(const std::filesystem::path& file) override
     {
-        struct stat status;
-        if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        {
-            return std::nullopt;
-        }
-        return StampOf(status);
+        return StampOf(file);
     }
 
     bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) override
     {
-        // Read-only, never a controlling terminal, and no waiting on a FIFO that took the
-        // file's place since the stat (reading a regular file is not affected).
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
+        std::optional<RegularFile> open = RegularFile::Open(file);
+        if (!open || !ReadToEnd(*open, bytes))
         {
             return false;
         }
-        bool read = false;
-        try
-        {
-            read = ReadOpenFile(fd, bytes, stamp);
-        }
-        catch (...)
-        {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
-        return read;
+        stamp = open->Stamp();
+        return true;
     }
 
     std::int64_t NowNs() override
     {
-        struct timespec now;
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        return Ns(now);
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
 
-    std::int64_t ClockLagNs() override { return m_lagNs; }
-
-private:
-    static std::int64_t CoarseTickNs()
-    {
-#if defined(CLOCK_REALTIME_COARSE)
-        struct timespec tick;
-        if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0)
-        {
-            return std::clamp<std::int64_t>(Ns(tick), 1'000'000, 100'000'000);
-        }
-#endif
-        return 10'000'000;
-    }
-
-    const std::int64_t m_lagNs = CoarseTickNs();
+    std::int64_t TimestampTickNs() override { return FileClockTickNs(); }
 };
 
-#else // not POSIX: the standard library's view of files, without device, inode or ctime
-
-// Nanoseconds since a whole second near the first call, so that the clock's own epoch (1601
-// on Windows) cannot overflow the count and a whole-second timestamp still reads as one.
-std::int64_t FileTimeNs(std::filesystem::file_time_type time)
-{
-    using std::chrono::duration_cast;
-    static const auto base = duration_cast<std::chrono::seconds>(
-        std::filesystem::file_time_type::clock::now().time_since_epoch());
-    const auto sinceEpoch = time.time_since_epoch();
-    const auto seconds = duration_cast<std::chrono::seconds>(sinceEpoch);
-    const auto rest = duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds);
-    return (seconds - base).count() * kNsPerSecond + rest.count();
-}
-
-class SystemAccess final : public FileAccess
-{
-public:
-    std::optional<FileStamp> Stat(const std::filesystem::path& file) override
-    {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error) || error)
-        {
-            return std::nullopt;
-        }
-        FileStamp stamp;
-        stamp.size = std::filesystem::file_size(file, error);
-        if (error)
-        {
-            return std::nullopt;
-        }
-        const auto written = std::filesystem::last_write_time(file, error);
-        if (error)
-        {
-            return std::nullopt;
-        }
-        stamp.mtimeNs = FileTimeNs(written);
-        return stamp;
-    }
-
-    bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) override
-    {
-        const std::optional<FileStamp> before = Stat(file);
-        if (!before || before->size > kMaxFileSize)
-        {
-            return false;
-        }
-        stamp = *before;
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-        {
-            return false;
-        }
-        bytes.resize(static_cast<std::size_t>(before->size));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.bad())
-        {
-            return false;
-        }
-        // The file may have grown since its stat: read on to its end.
-        char chunk[16384];
-        while (in.good())
-        {
-            in.read(chunk, sizeof chunk);
-            const auto got = static_cast<std::size_t>(in.gcount());
-            if (bytes.size() + got > kMaxFileSize)
-            {
-                return false;
-            }
-            bytes.append(chunk, got);
-        }
-        return !in.bad();
-    }
-
-    std::int64_t NowNs() override
-    {
-        return FileTimeNs(std::filesystem::file_time_type::clock::now());
-    }
-
-    std::int64_t ClockLagNs() override { return 16'000'000; }
-};
-
-#endif
+std::atomic<ProfileCache*> g_scopedCache{nullptr};
 
 } // namespace
 
@@ -269,22 +103,21 @@ ProfileCache::ProfileCache(FileAccess& access, std::size_t capacity)
     m_entries.reserve(m_capacity);
 }
 
-std::int64_t ProfileCache::RacyMarginNs(const FileStamp& stamp, std::int64_t clockLagNs)
+std::int64_t ProfileCache::RacyWindowNs(const FileStamp& stamp, std::int64_t timestampTickNs)
 {
     const bool wholeSeconds =
         stamp.mtimeNs % kNsPerSecond == 0 && stamp.ctimeNs % kNsPerSecond == 0;
-    return wholeSeconds ? kWholeSecondMarginNs : kFineMarginNs + clockLagNs;
+    return wholeSeconds ? kWholeSecondWindowNs : kFineMarginNs + timestampTickNs;
 }
 
-bool ProfileCache::IsRacyAt(const FileStamp& stamp, std::int64_t readStartNs) const
+bool ProfileCache::IsRacyAt(const FileStamp& stamp, std::int64_t stampSeenNs,
+                            std::int64_t lookStartNs, std::int64_t timestampTickNs)
 {
-    // Racy unless the last change is older than the read by more than the margin; a change
-    // in the future (a clock out of step) is racy as well. The change time is stamped by the
-    // system on every change and no program can set it, so where there is one it alone
-    // tells: a modification time restored from an archive or set into the future by a copy
-    // then does not make every call read the file again.
-    const std::int64_t lastChange = stamp.ctimeNs != 0 ? stamp.ctimeNs : stamp.mtimeNs;
-    return lastChange >= readStartNs - RacyMarginNs(stamp, m_access.ClockLagNs());
+    // A change made after a look that began more than a window after the stamp was first
+    // seen gets a later stamp, whatever the offset between the file system's clock and ours:
+    // both have moved on by the same time since. Such a look that still finds the stamp
+    // proves it.
+    return lookStartNs - stampSeenNs <= RacyWindowNs(stamp, timestampTickNs);
 }
 
 ProfileCache::Entry* ProfileCache::FindEntry(const std::filesystem::path& file)
@@ -307,8 +140,8 @@ void ProfileCache::Forget(const std::filesystem::path& file)
 
 ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, Entry* entry)
 {
-    // The time is taken before the bytes are read: a change while they are read is then
-    // never older than the read.
+    // The time is taken before the bytes are read, and a new stamp counts as seen only once
+    // the read is over: the window is then never longer on paper than it was in truth.
     const std::int64_t readStartNs = m_access.NowNs();
     std::string bytes;
     FileStamp stamp;
@@ -318,7 +151,9 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
         Forget(file);
         return nullptr;
     }
-    const bool racy = IsRacyAt(stamp, readStartNs);
+    const std::int64_t stampSeenNs =
+        entry != nullptr && entry->stamp == stamp ? entry->stampSeenNs : m_access.NowNs();
+    const bool racy = IsRacyAt(stamp, stampSeenNs, readStartNs, m_access.TimestampTickNs());
 
     if (entry != nullptr)
     {
@@ -328,6 +163,7 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
         {
             ++m_counters.reuses;
             entry->stamp = stamp;
+            entry->stampSeenNs = stampSeenNs;
             entry->racy = racy;
             if (!racy)
             {
@@ -342,6 +178,7 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
     Entry fresh;
     fresh.file = file;
     fresh.stamp = stamp;
+    fresh.stampSeenNs = stampSeenNs;
     fresh.racy = racy;
     fresh.utf16 = DetectEncoding(bytes) == Encoding::kUtf16Le;
     fresh.index = IndexFileBytes(bytes);
@@ -420,6 +257,27 @@ bool ProfileCache::IsRacy(const std::filesystem::path& file) const
         }
     }
     return false;
+}
+
+ProfileCache& ProcessCache()
+{
+    if (ProfileCache* scoped = g_scopedCache.load(std::memory_order_acquire))
+    {
+        return *scoped;
+    }
+    // Never destroyed, so a read from another static's destructor still works.
+    static ProfileCache& cache = *new ProfileCache(SystemFileAccess());
+    return cache;
+}
+
+ScopedProfileAccess::ScopedProfileAccess(FileAccess& access) : m_cache(access)
+{
+    g_scopedCache.store(&m_cache, std::memory_order_release);
+}
+
+ScopedProfileAccess::~ScopedProfileAccess()
+{
+    g_scopedCache.store(nullptr, std::memory_order_release);
 }
 
 } // namespace vantorcl::profile

@@ -14,24 +14,10 @@
 #include <vector>
 
 #include "data/profile_parser.h"
+#include "data/regular_file.h"
 
 namespace vantorcl::profile
 {
-
-// What one stat says about a regular file: any change of its contents changes one of these,
-// unless the change falls within one tick of the timestamp clock (see ProfileCache).
-// Times are nanoseconds since the epoch of FileAccess::NowNs. Where the system has no
-// device, inode or change time (not POSIX), they are 0.
-struct FileStamp
-{
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t mtimeNs = 0;
-    std::int64_t ctimeNs = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
 
 // Where the cache gets a file's stamp and bytes, and the time. SystemFileAccess() is the real
 // one; a test puts its own in to steer the clock or the stamps. None of these throws, but Read
@@ -50,26 +36,31 @@ public:
     // not a regular file, or is larger than kMaxFileSize.
     virtual bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) = 0;
 
-    // Now, on the clock file timestamps are taken from, in nanoseconds since its epoch.
+    // Now on this machine's monotonic clock, in nanoseconds from any start. It is never set
+    // and has nothing to do with the times in stamps, which come from the file system's clock.
     virtual std::int64_t NowNs() = 0;
 
-    // How far the file systems' timestamp clock may lag behind NowNs (the kernel stamps
-    // files from a coarse clock that ticks every few milliseconds).
-    virtual std::int64_t ClockLagNs() = 0;
+    // How coarse file timestamps are at the finest: the tick of the clock the file system
+    // stamps files from.
+    virtual std::int64_t TimestampTickNs() = 0;
 };
 
-// The operating system's files and real-time clock. Thread-safe.
+// The operating system's files and monotonic clock. Thread-safe.
 FileAccess& SystemFileAccess();
 
 // The index of each of the last few files read, keyed by path as given. A call first stats
 // the file. A stamp equal to the one the index was read with proves the index current, unless
-// the index is racy: read so soon after the file last changed (its change time, or its modification
-// time where there is none, not older than the time of the read by more than RacyMarginNs, or in
-// the future) that a later change within the same timestamp tick could keep the stamp. For a racy
-// index the call reads the bytes again and compares them with those the index was parsed from:
-// unchanged, the index is kept and, once the change is older than the margin at this new read, no
-// longer racy; changed, they are parsed. A changed stamp reads the bytes too, and the index is kept
-// when they are unchanged (a touch, a rewrite with the same bytes). Thread-safe: one mutex.
+// the index is racy: its stamp has not yet been seen unchanged for longer than RacyWindowNs on
+// this machine's monotonic clock, so a change within the same timestamp tick could still have
+// kept it. Only how long the stamp has been seen counts, never its times against this
+// machine's clock: a file system whose clock is ahead or behind (a file server, a clock set
+// back) stamps later changes a tick or more later all the same. For a racy index the call
+// reads the bytes again and compares them with those the index was parsed from: unchanged,
+// the index is kept and, once a read that started past the window finds the same stamp, no
+// longer racy; changed, they are parsed. A changed stamp reads the bytes too, and the index is
+// kept when they are unchanged (a touch, a rewrite with the same bytes); the new stamp is racy
+// in its turn. So a file is read again for a window's length after each change it shows, and
+// then no more, however many calls come. Thread-safe: one mutex.
 class ProfileCache final
 {
 public:
@@ -100,16 +91,25 @@ public:
     // Whether the index of `file` is kept and racy.
     bool IsRacy(const std::filesystem::path& file) const;
 
-    // How much older than the time of a read a change must be for the stamp to be trusted
-    // afterwards: 2.5 s when the file system keeps whole seconds only (both nanosecond parts
-    // zero: FAT keeps 2 s, some network file systems 1 s), else 50 ms beyond the clock lag.
-    static std::int64_t RacyMarginNs(const FileStamp& stamp, std::int64_t clockLagNs);
+    // How long a stamp must have been seen unchanged before it is trusted: longer than the
+    // grain of the file system's timestamps, with a margin. 2.5 s when the file system keeps
+    // whole seconds only (both nanosecond parts zero: FAT keeps 2 s, some network file
+    // systems 1 s), else 50 ms beyond the timestamp tick.
+    static std::int64_t RacyWindowNs(const FileStamp& stamp, std::int64_t timestampTickNs);
+
+    // Whether a look at a file (or a directory) that began at `lookStartNs` and found `stamp`,
+    // first seen at `stampSeenNs`, leaves it racy. Both times are on the monotonic clock.
+    static bool IsRacyAt(const FileStamp& stamp, std::int64_t stampSeenNs, std::int64_t lookStartNs,
+                         std::int64_t timestampTickNs);
 
 private:
     struct Entry
     {
         std::filesystem::path file;
         FileStamp stamp;
+        // When `stamp` was first seen, on the monotonic clock (taken after the read that saw
+        // it, so never before the change that made it).
+        std::int64_t stampSeenNs = 0;
         std::unique_ptr<const ProfileIndex> index;
         // The file's bytes when they are not the index's text (a UTF-16 file), kept only
         // while the index is racy; else empty.
@@ -126,7 +126,6 @@ private:
     Entry* FindEntry(const std::filesystem::path& file);
     void Forget(const std::filesystem::path& file);
     Entry* Refresh(const std::filesystem::path& file, Entry* entry);
-    bool IsRacyAt(const FileStamp& stamp, std::int64_t readStartNs) const;
 
     FileAccess& m_access;
     const std::size_t m_capacity;
@@ -134,6 +133,28 @@ private:
     std::vector<Entry> m_entries;
     std::uint64_t m_useClock = 0;
     Counters m_counters;
+};
+
+// The cache every ReadProfileValue call goes through: the process's own on the real files,
+// or the one of the ScopedProfileAccess alive.
+ProfileCache& ProcessCache();
+
+// While it lives, every ReadProfileValue call of the process goes through a cache of its own
+// on `access`, so that a benchmark or a test can steer the clock or the stamps under a whole
+// load. Make it while no other thread reads values; one at a time.
+class ScopedProfileAccess final
+{
+public:
+    explicit ScopedProfileAccess(FileAccess& access);
+    ~ScopedProfileAccess();
+
+    ScopedProfileAccess(const ScopedProfileAccess&) = delete;
+    ScopedProfileAccess& operator=(const ScopedProfileAccess&) = delete;
+
+    const ProfileCache& Cache() const { return m_cache; }
+
+private:
+    ProfileCache m_cache;
 };
 
 } // namespace vantorcl::profile

@@ -10,10 +10,7 @@ std::string ReadProfileValue(std::string_view section, std::string_view key,
 {
     try
     {
-        // Never destroyed, so a read from another static's destructor still works.
-        static profile::ProfileCache& cache =
-            *new profile::ProfileCache(profile::SystemFileAccess());
-        return cache.Read(section, key, file);
+        return profile::ProcessCache().Read(section, key, file);
     }
     catch (...)
     {

@@ -42,7 +42,7 @@ public:
         return it != entries.end() && it->second;
     }
 
-    std::optional<profile::FileStamp> StatDirectory(const fs::path& dir) override
+    std::optional<FileStamp> StatDirectory(const fs::path& dir) override
     {
         if (dir != m_dir || !exists)
         {
@@ -66,7 +66,7 @@ public:
     }
 
     std::int64_t NowNs() override { return now; }
-    std::int64_t ClockLagNs() override { return 0; }
+    std::int64_t TimestampTickNs() override { return 0; }
 
     // A change of the names: the directory's times become now.
     void Change()
@@ -77,7 +77,7 @@ public:
 
     // Name -> whether it is a regular file (else a directory, or a link to nothing).
     std::map<std::string, bool> entries;
-    profile::FileStamp stamp{1, 2, 4096, 0, 0};
+    FileStamp stamp{.device = 1, .inode = 2, .size = 4096};
     bool exists = true;
     bool listable = true;
     // A file system that finds a name in any letter case (it then holds one spelling only).
@@ -93,7 +93,8 @@ class FileNameCacheTest : public ::testing::Test
 protected:
     FoundFile Find(std::string_view name) { return m_cache.Find(m_dirPath, {name}).front(); }
     FoundFile At(const char* name, FileNameMatch match) { return {m_dirPath / name, match}; }
-    // Long after the last change, so listings are trusted.
+    // Long after the directory's stamp was first seen: the next listing that finds the same
+    // stamp proves it, and the listings after that are trusted.
     void Settle() { m_dir.now += 1000 * kMs; }
     std::uint64_t Listings() const { return m_cache.GetCounters().listings; }
 
@@ -117,6 +118,7 @@ TEST_F(FileNameCacheTest, TheFirstRegularFileInByteOrderIsChosen)
                      {"RomDB.dat", true},
                      {"romDB.dat", true},
                      {"romdb.dat.bak", true}};
+    EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
     Settle();
     EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
     // Its type is looked at every time, since it can change without the directory
@@ -125,7 +127,7 @@ TEST_F(FileNameCacheTest, TheFirstRegularFileInByteOrderIsChosen)
     EXPECT_EQ(Find("romdb.dat"), At("romDB.dat", FileNameMatch::LetterCase));
     m_dir.entries["romDB.dat"] = false;
     EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Missing));
-    EXPECT_EQ(Listings(), 1U);
+    EXPECT_EQ(Listings(), 2U);
 }
 
 TEST_F(FileNameCacheTest, SeveralNamesFoundTogetherShareOneListing)
@@ -143,23 +145,24 @@ TEST_F(FileNameCacheTest, SeveralNamesFoundTogetherShareOneListing)
 TEST_F(FileNameCacheTest, AListingIsKeptUntilTheDirectoryStampChanges)
 {
     m_dir.entries = {{"ROMDB.DAT", true}};
+    EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
     Settle();
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
     }
-    EXPECT_EQ(Listings(), 1U);
+    EXPECT_EQ(Listings(), 2U);
 
     struct Case
     {
         const char* name;
-        void (*change)(profile::FileStamp& stamp);
+        void (*change)(FileStamp& stamp);
     };
     const Case cases[] = {
-        {"modification time", [](profile::FileStamp& s) { s.mtimeNs -= 1; }},
-        {"change time", [](profile::FileStamp& s) { s.ctimeNs += 1; }},
-        {"another directory in its place", [](profile::FileStamp& s) { s.inode += 1; }},
-        {"another file system", [](profile::FileStamp& s) { s.device += 1; }},
+        {"modification time", [](FileStamp& s) { s.mtimeNs -= 1; }},
+        {"change time", [](FileStamp& s) { s.ctimeNs += 1; }},
+        {"another directory in its place", [](FileStamp& s) { s.inode += 1; }},
+        {"another file system", [](FileStamp& s) { s.device += 1; }},
     };
     std::uint64_t listings = Listings();
     for (const Case& c : cases)
@@ -169,17 +172,21 @@ TEST_F(FileNameCacheTest, AListingIsKeptUntilTheDirectoryStampChanges)
         c.change(m_dir.stamp);
         EXPECT_EQ(Find("romdb.dat"), At("romdb.DAT", FileNameMatch::LetterCase));
         EXPECT_EQ(Listings(), ++listings);
+        // Back, and trusted again before the next part of the stamp changes.
         m_dir.entries = {{"ROMDB.DAT", true}};
         m_dir.Change();
+        EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
         Settle();
         EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
-        EXPECT_EQ(Listings(), ++listings);
+        listings += 2;
+        EXPECT_EQ(Find("romdb.dat"), At("ROMDB.DAT", FileNameMatch::LetterCase));
+        EXPECT_EQ(Listings(), listings);
     }
 }
 
-// A change within the timestamp tick of the listing could keep the stamp, so a listing of a
-// directory changed that recently is taken again at every look until the change is older
-// than the margin (50 ms beyond the clock's lag).
+// A change within the timestamp tick of the listing could keep the stamp, so a listing is
+// taken again at every look until its stamp has been seen unchanged for the racy window
+// (50 ms beyond the timestamp tick).
 TEST_F(FileNameCacheTest, AListingOfADirectoryJustChangedIsNotTrusted)
 {
     m_dir.entries = {{"ROMDB.DAT", true}};
@@ -191,10 +198,37 @@ TEST_F(FileNameCacheTest, AListingOfADirectoryJustChangedIsNotTrusted)
     EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
     EXPECT_EQ(Listings(), 2U);
 
-    m_dir.now += 50 * kMs; // the change is now 70 ms old: this listing is trusted
+    m_dir.now += 50 * kMs; // the stamp was first seen 60 ms ago: this listing is trusted
     EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
     EXPECT_EQ(Find("romdb.dat"), At("RomDB.dat", FileNameMatch::LetterCase));
     EXPECT_EQ(Listings(), 3U);
+}
+
+// Only how long the stamp has been seen counts, never the directory's times against this
+// machine's clock: a file server whose clock runs ahead or behind costs no more listings.
+TEST_F(FileNameCacheTest, ClockSkewCostsNoListings)
+{
+    const std::int64_t offsets[] = {60'000 * kMs, -60'000 * kMs};
+    for (const std::int64_t offset : offsets)
+    {
+        SCOPED_TRACE(offset);
+        FakeDirectory dir(m_dirPath);
+        FileNameCache cache(dir);
+        dir.entries = {{"ROMDB.DAT", true}};
+        dir.stamp.mtimeNs = dir.now + offset + 1;
+        dir.stamp.ctimeNs = dir.now + offset + 1;
+        EXPECT_EQ(cache.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "ROMDB.DAT");
+        // Renamed inside the window, the stamp kept: still seen.
+        dir.entries = {{"RomDB.dat", true}};
+        dir.now += 10 * kMs;
+        EXPECT_EQ(cache.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "RomDB.dat");
+        for (int i = 0; i < 1'000; ++i)
+        {
+            dir.now += kMs;
+            EXPECT_EQ(cache.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "RomDB.dat");
+        }
+        EXPECT_LE(cache.GetCounters().listings, 60U);
+    }
 }
 
 TEST_F(FileNameCacheTest, ADirectoryThatCannotBeListedFindsOnlyTheExactName)
@@ -272,7 +306,7 @@ TEST_F(FileNameCacheTest, TheCacheKeepsItsFewDirectoriesAndForgetsTheOldest)
         Both(FakeDirectory& a, FakeDirectory& b) : a(a), b(b) {}
         DirectoryAccess& For(const fs::path& p) { return p.begin()->string() == "other" ? b : a; }
         bool IsRegularFile(const fs::path& f) override { return For(f).IsRegularFile(f); }
-        std::optional<profile::FileStamp> StatDirectory(const fs::path& d) override
+        std::optional<FileStamp> StatDirectory(const fs::path& d) override
         {
             return For(d).StatDirectory(d);
         }
@@ -281,27 +315,25 @@ TEST_F(FileNameCacheTest, TheCacheKeepsItsFewDirectoriesAndForgetsTheOldest)
             return For(d).ListNames(d, n);
         }
         std::int64_t NowNs() override { return a.now; }
-        std::int64_t ClockLagNs() override { return 0; }
+        std::int64_t TimestampTickNs() override { return 0; }
     } both(m_dir, other);
     m_dir.entries = {{"ROMDB.DAT", true}};
-    Settle();
     other.stamp = m_dir.stamp;
 
     FileNameCache one(both, 1);
-    for (int i = 0; i < 2; ++i)
+    FileNameCache two(both, 2);
+    for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(one.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "ROMDB.DAT");
         EXPECT_EQ(one.Find("other", {"romdb.dat"}).front().path, fs::path("other") / "ROMDB.DAT");
-    }
-    EXPECT_EQ(one.GetCounters().listings, 4U);
-
-    FileNameCache two(both, 2);
-    for (int i = 0; i < 2; ++i)
-    {
         two.Find(m_dirPath, {"romdb.dat"});
         two.Find("other", {"romdb.dat"});
+        Settle();
     }
-    EXPECT_EQ(two.GetCounters().listings, 2U);
+    // With room for one, each directory pushes the other's listing out: every look lists.
+    EXPECT_EQ(one.GetCounters().listings, 6U);
+    // With room for both, each is listed once, and once more to prove its stamp.
+    EXPECT_EQ(two.GetCounters().listings, 4U);
 }
 
 TEST(EqualIgnoringAsciiCase, FoldsOnlyTheAsciiLetters)

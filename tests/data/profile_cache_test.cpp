@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +13,6 @@ namespace vantorcl
 namespace
 {
 
-using profile::FileStamp;
 using profile::ProfileCache;
 
 constexpr std::int64_t kMs = 1'000'000;
@@ -23,15 +20,17 @@ constexpr std::int64_t kSecond = 1'000 * kMs;
 // A fine-grained timestamp: its nanosecond part is no whole second.
 constexpr std::int64_t kT = 1'700'000'000 * kSecond + 123'456'789;
 
-// The real files, with a clock the test sets and, when `stamp` is set, that stamp for every
-// file that exists instead of its real one: so an edit can keep "the same stat" exactly as an
-// edit within one tick of the timestamp clock does.
+// The real files, with a monotonic clock the test sets and, when `stamp` is set, that stamp
+// for every file that exists instead of its real one: so an edit can keep "the same stat"
+// exactly as an edit within one tick of the timestamp clock does. The clock moves only when
+// the test moves it, or by `statTakesNs` and `readTakesNs` with each stat and each read.
 class FakeAccess final : public profile::FileAccess
 {
 public:
     std::optional<FileStamp> Stat(const std::filesystem::path& file) override
     {
         ++stats;
+        now += statTakesNs;
         const std::optional<FileStamp> real = profile::SystemFileAccess().Stat(file);
         return real && stamp ? stamp : real;
     }
@@ -51,11 +50,12 @@ public:
     }
 
     std::int64_t NowNs() override { return now; }
-    std::int64_t ClockLagNs() override { return lagNs; }
+    std::int64_t TimestampTickNs() override { return tickNs; }
 
     std::optional<FileStamp> stamp;
     std::int64_t now = 0;
-    std::int64_t lagNs = 0;
+    std::int64_t tickNs = 0;
+    std::int64_t statTakesNs = 0;
     std::int64_t readTakesNs = 0;
     bool failReads = false;
     int stats = 0;
@@ -94,52 +94,57 @@ protected:
 
 TEST_F(ProfileCacheTest, RacyIndexSeesAnEditThatKeepsTheStamp)
 {
+    // The stamp is first seen at 0 ms, the window is 50 ms.
     ProfileCache cache(m_access);
     m_access.stamp = StampAt(kT, kT);
     Write("[s]\nk=1\n");
-    m_access.now = kT + 10 * kMs;
     EXPECT_EQ(Read(cache), "1");
     EXPECT_TRUE(IsRacy(cache));
 
     // Same inode, size and times: only the bytes tell.
     Write("[s]\nk=2\n");
-    m_access.now = kT + 20 * kMs;
+    m_access.now = 10 * kMs;
     EXPECT_EQ(Read(cache), "2");
     EXPECT_EQ(cache.GetCounters().parses, 2u);
 
-    // Unchanged bytes: read and compared, not parsed again; still within the margin.
-    m_access.now = kT + 50 * kMs;
+    // Unchanged bytes: read and compared, not parsed again; still within the window.
+    m_access.now = 50 * kMs;
     EXPECT_EQ(Read(cache), "2");
     EXPECT_TRUE(IsRacy(cache));
     EXPECT_EQ(cache.GetCounters().parses, 2u);
     EXPECT_EQ(cache.GetCounters().reuses, 1u);
     EXPECT_EQ(cache.GetCounters().reads, 3u);
 
-    // Past the margin at the read: clean from then on, and no file is read again.
-    m_access.now = kT + 50 * kMs + 1;
+    // A read that starts past the window: clean from then on, and no file is read again.
+    m_access.now = 50 * kMs + 1;
     EXPECT_EQ(Read(cache), "2");
     EXPECT_FALSE(IsRacy(cache));
     for (int i = 0; i < 100; ++i)
     {
-        ASSERT_EQ(Read(cache), "2");
+        EXPECT_EQ(Read(cache), "2");
     }
     EXPECT_EQ(cache.GetCounters().reads, 4u);
     EXPECT_EQ(cache.GetCounters().parses, 2u);
 
     // A clean index trusts the stamp: a change that kept it would go unseen (no real change
-    // can keep it once the margin has passed) ...
+    // can keep it once the window has passed) ...
     Write("[s]\nk=3\n");
     EXPECT_EQ(Read(cache), "2");
-    // ... and a change of any part of the stamp is seen.
+    // ... and a change of any part of the stamp is seen, and makes the index racy again for
+    // a window of its own.
     m_access.stamp->ctimeNs += 1;
+    m_access.now = 10 * kSecond;
     EXPECT_EQ(Read(cache), "3");
+    EXPECT_TRUE(IsRacy(cache));
+    Write("[s]\nk=4\n");
+    m_access.now = 10 * kSecond + 50 * kMs;
+    EXPECT_EQ(Read(cache), "4");
 }
 
 TEST_F(ProfileCacheTest, EveryPartOfTheStampCounts)
 {
     ProfileCache cache(m_access);
     const FileStamp old = StampAt(kT, kT);
-    m_access.now = kT + 10 * kSecond;
     int value = 0;
     const auto change = [&](auto&& edit)
     {
@@ -147,135 +152,146 @@ TEST_F(ProfileCacheTest, EveryPartOfTheStampCounts)
         Write("[s]\nk=" + std::to_string(value % 10) + "\n");
         m_access.stamp = old;
         edit(*m_access.stamp);
-        return Read(cache);
+        m_access.now += 10 * kSecond; // every stamp seen long enough to be trusted
+        const std::string read = Read(cache);
+        m_access.now += 10 * kSecond;
+        EXPECT_EQ(Read(cache), read);
+        EXPECT_FALSE(IsRacy(cache));
+        return read;
     };
     m_access.stamp = old;
     Write("[s]\nk=0\n");
     EXPECT_EQ(Read(cache), "0");
     EXPECT_EQ(change([](FileStamp& s) { s.device += 1; }), "1");
     EXPECT_EQ(change([](FileStamp& s) { s.inode += 1; }), "2");
-    EXPECT_EQ(change([](FileStamp& s) { s.size += 1; }), "3");
-    EXPECT_EQ(change([](FileStamp& s) { s.mtimeNs += 1; }), "4");
-    EXPECT_EQ(change([](FileStamp& s) { s.ctimeNs += 1; }), "5");
-    EXPECT_EQ(change([](FileStamp&) {}), "6") << "back to the old stamp is a change as well";
+    EXPECT_EQ(change([](FileStamp& s) { s.inodeHigh += 1; }), "3");
+    EXPECT_EQ(change([](FileStamp& s) { s.size += 1; }), "4");
+    EXPECT_EQ(change([](FileStamp& s) { s.mtimeNs += 1; }), "5");
+    EXPECT_EQ(change([](FileStamp& s) { s.ctimeNs += 1; }), "6");
+    EXPECT_EQ(change([](FileStamp&) {}), "7") << "back to the old stamp is a change as well";
 }
 
-TEST_F(ProfileCacheTest, TheTimeOfTheReadIsTakenBeforeTheBytes)
+TEST_F(ProfileCacheTest, TheWindowCountsFromTheEndOfTheReadThatSawTheStamp)
 {
-    // A read that takes 100 ms: the change 10 ms before it began is still racy.
+    // Reads take 100 ms: the stamp counts as seen when the first read ends (100 ms), and
+    // only a read that starts more than a window after that proves it.
     ProfileCache cache(m_access);
     m_access.stamp = StampAt(kT, kT);
-    m_access.now = kT + 10 * kMs;
     m_access.readTakesNs = 100 * kMs;
     Write("[s]\nk=1\n");
     EXPECT_EQ(Read(cache), "1");
     EXPECT_TRUE(IsRacy(cache));
-}
-
-TEST_F(ProfileCacheTest, WholeSecondStampsGetTheWideMargin)
-{
-    ProfileCache cache(m_access);
-    const std::int64_t t = 1'700'000'000 * kSecond;
-    m_access.stamp = StampAt(t, t);
-    Write("[s]\nk=1\n");
-    m_access.now = t + 2 * kSecond;
+    m_access.now = 150 * kMs; // a read from 150 ms to 250 ms: began inside the window
     EXPECT_EQ(Read(cache), "1");
     EXPECT_TRUE(IsRacy(cache));
     Write("[s]\nk=2\n");
-    m_access.now = t + 2'500 * kMs;
-    EXPECT_EQ(Read(cache), "2");
-    EXPECT_TRUE(IsRacy(cache));
-    m_access.now = t + 2'500 * kMs + 1;
+    m_access.now = 150 * kMs + 1;
     EXPECT_EQ(Read(cache), "2");
     EXPECT_FALSE(IsRacy(cache));
 }
 
-TEST_F(ProfileCacheTest, MarginFollowsTheTimestampGrain)
+TEST_F(ProfileCacheTest, WholeSecondStampsGetTheWideWindow)
+{
+    ProfileCache cache(m_access);
+    const std::int64_t whole = 1'700'000'000 * kSecond;
+    m_access.stamp = StampAt(whole, whole);
+    Write("[s]\nk=1\n");
+    EXPECT_EQ(Read(cache), "1");
+    m_access.now = 2 * kSecond;
+    EXPECT_EQ(Read(cache), "1");
+    EXPECT_TRUE(IsRacy(cache));
+    Write("[s]\nk=2\n");
+    m_access.now = 2'500 * kMs;
+    EXPECT_EQ(Read(cache), "2");
+    EXPECT_TRUE(IsRacy(cache));
+    m_access.now = 2'500 * kMs + 1;
+    EXPECT_EQ(Read(cache), "2");
+    EXPECT_FALSE(IsRacy(cache));
+}
+
+TEST_F(ProfileCacheTest, WindowFollowsTheTimestampGrain)
 {
     const std::int64_t whole = 1'700'000'000 * kSecond;
-    EXPECT_EQ(ProfileCache::RacyMarginNs(StampAt(whole, whole), 4 * kMs), 2'500 * kMs);
-    EXPECT_EQ(ProfileCache::RacyMarginNs(StampAt(kT, kT), 0), 50 * kMs);
-    EXPECT_EQ(ProfileCache::RacyMarginNs(StampAt(kT, kT), 4 * kMs), 54 * kMs);
-    EXPECT_EQ(ProfileCache::RacyMarginNs(StampAt(whole, kT), 4 * kMs), 54 * kMs);
-    EXPECT_EQ(ProfileCache::RacyMarginNs(StampAt(kT, whole), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(whole, whole), 4 * kMs), 2'500 * kMs);
+    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(0, 0), 4 * kMs), 2'500 * kMs);
+    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(kT, kT), 0), 50 * kMs);
+    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(kT, kT), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(whole, kT), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(kT, whole), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(-whole + 1, -whole), 4 * kMs), 54 * kMs);
 }
 
-TEST_F(ProfileCacheTest, ClockLagWidensTheMargin)
+TEST_F(ProfileCacheTest, TimestampTickWidensTheWindow)
 {
     ProfileCache cache(m_access);
-    m_access.lagNs = 4 * kMs;
+    m_access.tickNs = 4 * kMs;
     m_access.stamp = StampAt(kT, kT);
     Write("[s]\nk=1\n");
-    m_access.now = kT + 54 * kMs;
+    EXPECT_EQ(Read(cache), "1");
+    m_access.now = 54 * kMs;
     EXPECT_EQ(Read(cache), "1");
     EXPECT_TRUE(IsRacy(cache));
-    m_access.now = kT + 54 * kMs + 1;
+    m_access.now = 54 * kMs + 1;
     EXPECT_EQ(Read(cache), "1");
     EXPECT_FALSE(IsRacy(cache));
 }
 
-TEST_F(ProfileCacheTest, FutureChangeTimeStaysRacy)
+// The file system's clock against this machine's: a file server whose clock runs ahead or
+// behind, or a local clock set back after the file was written. The machine's clock is set
+// to kT (as if the monotonic clock counted from the same start as the wall clock), the file
+// was changed "now" by the file system's clock, which is `offsetNs` off.
+TEST(ProfileCacheClockSkew, FreshnessAndCostDoNotDependOnTheOffset)
 {
-    // A clock out of step (a network share): the file says it changed an hour from now.
-    ProfileCache cache(m_access);
-    m_access.stamp = StampAt(kT + 3'600 * kSecond, kT + 3'600 * kSecond);
-    m_access.now = kT;
-    Write("[s]\nk=1\n");
-    EXPECT_EQ(Read(cache), "1");
-    m_access.now = kT + 10 * kSecond;
-    EXPECT_EQ(Read(cache), "1");
-    EXPECT_TRUE(IsRacy(cache));
-    Write("[s]\nk=2\n");
-    EXPECT_EQ(Read(cache), "2");
-    m_access.now = kT + 3'601 * kSecond;
-    EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(IsRacy(cache));
-}
-
-TEST_F(ProfileCacheTest, FutureModificationTimeAloneIsTrusted)
-{
-    // A copy that kept a modification time from a machine whose clock ran ahead, changed
-    // long ago by this system's clock: the stamp is trusted, the file read once.
-    ProfileCache cache(m_access);
-    m_access.stamp = StampAt(kT + 3'600 * kSecond, kT - 3'600 * kSecond);
-    m_access.now = kT;
-    Write("[s]\nk=1\n");
-    for (int i = 0; i < 1'000; ++i)
+    struct Case
     {
-        ASSERT_EQ(Read(cache), "1");
-    }
-    EXPECT_FALSE(IsRacy(cache));
-    EXPECT_EQ(cache.GetCounters().reads, 1u);
-}
-
-TEST_F(ProfileCacheTest, RecentChangeTimeIsRacy)
-{
-    // An old modification time put back (as a copy or an archive restores it), changed now.
-    ProfileCache cache(m_access);
-    m_access.stamp = StampAt(kT - 86'400 * kSecond, kT);
-    m_access.now = kT + 10 * kMs;
-    Write("[s]\nk=1\n");
-    EXPECT_EQ(Read(cache), "1");
-    EXPECT_TRUE(IsRacy(cache));
-    Write("[s]\nk=2\n");
-    EXPECT_EQ(Read(cache), "2");
-}
-
-TEST_F(ProfileCacheTest, OldStampIsTrustedAtOnce)
-{
-    ProfileCache cache(m_access);
-    m_access.stamp = StampAt(kT, kT);
-    m_access.now = kT + 10 * kSecond;
-    Write("[s]\nk=1\n");
-    for (int i = 0; i < 10'000; ++i)
+        const char* name;
+        std::int64_t offsetNs;
+    };
+    const Case cases[] = {
+        {"file clock in step", 0},
+        {"file clock 60 s ahead", 60 * kSecond},
+        {"file clock 60 s behind", -60 * kSecond},
+        {"file clock an hour behind", -3'600 * kSecond},
+    };
+    constexpr int kCalls = 20'000;
+    for (const Case& c : cases)
     {
-        ASSERT_EQ(Read(cache), "1");
+        SCOPED_TRACE(c.name);
+        const testing::TempDir dir;
+        const auto file = dir.Write("rominfo.dat", "[s]\nk=1\n");
+        FakeAccess access;
+        access.stamp = StampAt(kT + c.offsetNs, kT + c.offsetNs);
+        access.now = kT + 10 * kMs;
+        access.tickNs = 4 * kMs;
+        // A load: some work between calls, and a whole-file read that takes a while.
+        access.statTakesNs = 20'000;
+        access.readTakesNs = kMs;
+        ProfileCache cache(access);
+        EXPECT_EQ(cache.Read("s", "k", file), "1");
+
+        // Inside the window, a rewrite that keeps size and timestamps is seen.
+        access.now += 20 * kMs;
+        dir.Write("rominfo.dat", "[s]\nk=2\n");
+        EXPECT_EQ(cache.Read("s", "k", file), "2");
+
+        // However many calls follow, the file is read again for one window's length only.
+        int stale = 0;
+        for (int i = 0; i < kCalls; ++i)
+        {
+            stale += cache.Read("s", "k", file) == "2" ? 0 : 1;
+        }
+        EXPECT_EQ(stale, 0);
+        EXPECT_FALSE(cache.IsRacy(file));
+        const ProfileCache::Counters counters = cache.GetCounters();
+        EXPECT_EQ(counters.calls, kCalls + 2u);
+        EXPECT_LE(counters.reads, 60u) << "54 ms of window at 1 ms a read, and a few more";
+        EXPECT_EQ(counters.parses, 2u);
+
+        // Clean at last, and still a change of the stamp is seen.
+        dir.Write("rominfo.dat", "[s]\nk=3\n");
+        access.stamp->ctimeNs += kMs;
+        EXPECT_EQ(cache.Read("s", "k", file), "3");
     }
-    const ProfileCache::Counters counters = cache.GetCounters();
-    EXPECT_EQ(counters.calls, 10'000u);
-    EXPECT_EQ(counters.reads, 1u);
-    EXPECT_EQ(counters.parses, 1u);
-    EXPECT_EQ(m_access.stats, 10'000);
 }
 
 TEST_F(ProfileCacheTest, NewStampOverTheSameBytesKeepsTheIndex)
@@ -381,7 +397,8 @@ TEST_F(ProfileCacheTest, EmptyNamesNeverTouchTheFile)
 
 // The load the reader is built for: 100,000 ROM sections of four keys (about 12 MB), each
 // value asked for once, on the real files and clock, just after the file was written. One
-// parse; the bytes are read again only while the fresh file is racy.
+// parse; the bytes are read again only while the fresh stamp is racy. (How long it takes is
+// the benchmark's business.)
 TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
 {
     const testing::TempDir dir;
@@ -399,7 +416,6 @@ TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
     ProfileCache cache(profile::SystemFileAccess());
     const char* const keys[] = {"MICROCODE", "pl", "RS", "COMMENT"};
     std::size_t bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (int row = 0; row < kRows; ++row)
     {
         const std::string section = "Game" + std::to_string(row) + "(U)[!]";
@@ -408,16 +424,10 @@ TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
             bytes += cache.Read(section, key, file).size();
         }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    RecordProperty("seconds", std::to_string(seconds));
-    std::printf("400,000 reads in %.3f s (%llu file reads)\n", seconds,
-                static_cast<unsigned long long>(cache.GetCounters().reads));
     EXPECT_EQ(cache.GetCounters().calls, 4u * kRows);
     EXPECT_EQ(cache.GetCounters().parses, 1u);
     EXPECT_LT(cache.GetCounters().reads, 2'000u);
     EXPECT_GT(bytes, 0u);
-    EXPECT_LT(seconds, 60.0) << "far from linear";
     EXPECT_EQ(cache.Read("Game99999(U)[!]", "COMMENT", file),
               "Runs well; minor glitches in the menus 99999");
 }
