@@ -1,8 +1,8 @@
 #include "data/profile_parser.h"
 
-#include <array>
 #include <cstring>
 
+#include "data/ascii_case.h"
 #include "data/profile_reader.h"
 #include "data/windows_1252.h"
 
@@ -12,22 +12,7 @@ namespace vantorcl::profile
 namespace
 {
 
-// ASCII letters folded to lower case; every other byte as it is.
-constexpr std::array<unsigned char, 256> kFold = []
-{
-    std::array<unsigned char, 256> fold{};
-    for (std::size_t i = 0; i < fold.size(); ++i)
-    {
-        fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
-    }
-    return fold;
-}();
-
-unsigned char Folded(char c)
-{
-    return kFold[static_cast<unsigned char>(c)];
-}
-
+// True when `a` and `b` are the same but for ASCII letter case.
 bool SameFolded(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -36,7 +21,7 @@ bool SameFolded(std::string_view a, std::string_view b)
     }
     for (std::size_t i = 0; i < a.size(); ++i)
     {
-        if (Folded(a[i]) != Folded(b[i]))
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
         {
             return false;
         }
@@ -51,7 +36,7 @@ std::uint32_t FoldedHash(std::string_view text, std::uint64_t seed)
     std::uint64_t hash = seed ^ 0xCBF2'9CE4'8422'2325u;
     for (const char c : text)
     {
-        hash ^= Folded(c);
+        hash ^= static_cast<unsigned char>(AsciiUpper(c));
         hash *= 0x0000'0100'0000'01B3u;
     }
     hash ^= text.size();
@@ -94,11 +79,11 @@ std::string_view TrimBlanks(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
+    while (begin < end && IsProfileBlank(text[begin]))
     {
         ++begin;
     }
-    while (end > begin && IsBlank(text[end - 1]))
+    while (end > begin && IsProfileBlank(text[end - 1]))
     {
         --end;
     }
@@ -264,11 +249,11 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
 {
     const char* const text = m_text.data();
     line.text = std::string_view(text + begin, end - begin);
-    while (begin < end && IsBlank(text[begin]))
+    while (begin < end && IsProfileBlank(text[begin]))
     {
         ++begin;
     }
-    while (end > begin && IsBlank(text[end - 1]))
+    while (end > begin && IsProfileBlank(text[end - 1]))
     {
         --end;
     }

@@ -17,8 +17,9 @@ namespace vantorcl::profile
 // addresses its text with 32-bit offsets.
 inline constexpr std::uint64_t kMaxFileSize = 0xFFFF'FFFFu;
 
-// Space, tab and vertical tab; nothing else is a blank.
-constexpr bool IsBlank(char c)
+// The blanks a profile file's names and values lose at either end: space, tab and vertical
+// tab; nothing else.
+constexpr bool IsProfileBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v';
 }

@@ -9,7 +9,7 @@ namespace vantorcl
 namespace
 {
 
-bool IsBlank(char c)
+bool IsSpaceOrTab(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -38,7 +38,7 @@ ReadNumber ReadFirstimeNumber(std::string_view firstimeValue)
     const std::size_t end = firstimeValue.size();
     const auto at = [&](std::size_t i) { return firstimeValue[i]; };
 
-    while (pos < end && IsBlank(at(pos)))
+    while (pos < end && IsSpaceOrTab(at(pos)))
     {
         ++pos;
     }
@@ -79,7 +79,7 @@ ReadNumber ReadFirstimeNumber(std::string_view firstimeValue)
         }
     }
 
-    while (pos < end && IsBlank(at(pos)))
+    while (pos < end && IsSpaceOrTab(at(pos)))
     {
         ++pos;
     }

@@ -1,11 +1,11 @@
 #include "list/sorted_rows.h"
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
 
+#include "data/ascii_case.h"
 #include "list/list_checks.h"
 
 namespace vantorcl
@@ -15,23 +15,13 @@ namespace
 {
 
 // ASCII letters compare as upper case; every other byte by its unsigned value.
-constexpr std::array<unsigned char, 256> kFolded = []
-{
-    std::array<unsigned char, 256> table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-    {
-        table[i] = static_cast<unsigned char>((i >= 'a' && i <= 'z') ? i - ('a' - 'A') : i);
-    }
-    return table;
-}();
-
 int CompareFolded(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i)
     {
-        const unsigned char x = kFolded[static_cast<unsigned char>(a[i])];
-        const unsigned char y = kFolded[static_cast<unsigned char>(b[i])];
+        const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
         if (x != y)
         {
             return x < y ? -1 : 1;
