@@ -102,7 +102,7 @@ TEST(DisplayText, CutsAVeryLongTextWithoutSplittingACharacter)
 
     // A two-byte letter across the cut goes whole, and the rest is still read as UTF-8.
     std::string utf8(kMaxDisplayedBytes - 1, 'c');
-    utf8 += "Ã© tail";
+    utf8 += "\xC3\xA9 tail";
     EXPECT_EQ(DisplayText(utf8),
               QString(std::string(kMaxDisplayedBytes - 1, 'c').c_str()) + ellipsis);
 
