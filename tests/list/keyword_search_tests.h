@@ -66,14 +66,121 @@ TYPED_TEST_P(KeywordSearchTest, FindsLinesContainingTheKeywordWithAsciiCaseFolde
         {"blanks only", "  ", {"  Super  "}},
         {"longer than every line", "Super Racer Deluxe Edition", {}},
         {"whole line", "abc", {"abc"}},
-        {"8-bit bytes are not folded", "caf\xE9", {"Caf\xE9 Racer"}},
-        {"8-bit upper case only matches itself", "caf\xC9", {"CAF\xC9"}},
+        {"an 8-bit letter folds as the letter it shows", "caf\xE9", {"Caf\xE9 Racer", "CAF\xC9"}},
+        {"an 8-bit capital finds its small letter too", "caf\xC9", {"Caf\xE9 Racer", "CAF\xC9"}},
         {"NUL byte in the keyword", "x\0S"s, {"x\0super"s}},
         {"no match", "zelda", {}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        this->Search(c.keyword);
+        EXPECT_EQ(Names(this->m_list), c.rows);
+        EXPECT_TRUE(this->m_messages.shown.empty());
+    }
+}
+
+// The bytes of a UTF-8 literal, so that names and keywords are written as they read.
+inline std::string Utf8(std::u8string_view text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// One table of list files in UTF-8, in Windows-1252 and in both at once: a keyword finds the
+// names that hold it as the list shows them, letter case disregarded wherever Unicode gives a
+// letter a simple case folding. The rows keep their own bytes. Keywords are typed text, in
+// UTF-8; "\x.." bytes are Windows-1252.
+TYPED_TEST_P(KeywordSearchTest, FindsNamesAsShownInEitherEncodingWithUnicodeLetterCaseFolded)
+{
+    struct Case
+    {
+        const char* name;
+        std::string list;
+        std::string keyword;
+        NameList rows;
+    };
+    const std::string creme = Utf8(u8"Crème Derby (E)");
+    const std::string upperEtoile1252 = "\xC9TOILE (F)"; // ÉTOILE
+    const std::string lowerEtoile1252 = "\xE9toile (F)"; // étoile
+    const std::string etoileUtf8 = Utf8(u8"Étoile Bleue (F)");
+    const std::string sharpS = Utf8(u8"Straße Derby\r\nStrasse Derby\r\n");
+    const Case cases[] = {
+        {"utf-8 name, keyword typed in lower case",
+         creme + "\r\nCreme Derby (U)\r\n",
+         Utf8(u8"crème"),
+         {creme}},
+        {"utf-8 name, keyword typed in upper case",
+         creme + "\r\nCreme Derby (U)\r\n",
+         Utf8(u8"CRÈME"),
+         {creme}},
+        {"windows-1252 names in either case, keyword typed in lower case",
+         upperEtoile1252 + "\r\n" + lowerEtoile1252 + "\r\nEtoile (F)\r\n",
+         Utf8(u8"étoile"),
+         {upperEtoile1252, lowerEtoile1252}},
+        {"one file of both encodings, keyword typed in upper case",
+         upperEtoile1252 + "\r\n" + etoileUtf8 + "\r\nEtoile (F)\r\n",
+         Utf8(u8"ÉTOILE"),
+         {upperEtoile1252, etoileUtf8}},
+        {"an ascii keyword in names with other letters",
+         creme + "\r\n" + upperEtoile1252 + "\r\nPlain Race (U)\r\n",
+         "DERBY",
+         {creme}},
+        {"ascii names and keyword",
+         "Plain Race (U)\r\nPLAIN_RACE\r\nRac (U)\r\n",
+         "race",
+         {"Plain Race (U)", "PLAIN_RACE"}},
+        {"windows-1252 S caron and s caron, from its high block",
+         "\x8Akoda Cup\r\n\x9Akoda Cup\r\nSkoda Cup\r\n",
+         Utf8(u8"ŠKODA"),
+         {"\x8Akoda Cup", "\x9Akoda Cup"}},
+        {"windows-1252 Y and y with diaeresis, one in the high block",
+         "\x9F Land\r\n\xFF Land\r\nY Land\r\n",
+         Utf8(u8"ÿ l"),
+         {"\x9F Land", "\xFF Land"}},
+        {"greek: capital, small and final sigma are one letter",
+         Utf8(u8"ΣΟΦΟΣ Quest\r\nσοφος quest\r\nσοφοσ\r\nsofos\r\n"),
+         Utf8(u8"σοφος"),
+         {Utf8(u8"ΣΟΦΟΣ Quest"), Utf8(u8"σοφος quest"), Utf8(u8"σοφοσ")}},
+        {"cyrillic",
+         Utf8(u8"ЖУК Ралли\r\nжук\r\nжак\r\n"),
+         Utf8(u8"Жук"),
+         {Utf8(u8"ЖУК Ралли"), Utf8(u8"жук")}},
+        {"a letter windows-1252 has no place for, in a utf-8 list",
+         Utf8(u8"Łódź Rally\r\nLodz Rally\r\n"),
+         Utf8(u8"łódź"),
+         {Utf8(u8"Łódź Rally")}},
+        {"a letter beyond the basic plane",
+         Utf8(u8"\U00010400 Tales\r\n\U00010428 tales\r\n"),
+         Utf8(u8"\U00010428 T"),
+         {Utf8(u8"\U00010400 Tales"), Utf8(u8"\U00010428 tales")}},
+        {"the kelvin sign folds to k and finds ascii names",
+         "Kart\r\nCart\r\n",
+         Utf8(u8"\u212Aart"),
+         {"Kart"}},
+        {"sharp s is one letter, not ss", sharpS, "STRASSE", {"Strasse Derby"}},
+        {"capital sharp s folds to sharp s", sharpS, Utf8(u8"STRAẞE"), {Utf8(u8"Straße Derby")}},
+        {"invalid utf-8 reads as windows-1252, all of the line",
+         "Caf\xC3(\xC3\xA9\r\nCaf\xC3\xA9\r\n", // CafÃ(Ã© and Café
+         Utf8(u8"Ã©"),
+         {"Caf\xC3(\xC3\xA9"}},
+        {"a keyword that is not utf-8 reads as windows-1252 too",
+         "Caf\xE9 Racer\r\nCAF\xC9\r\nCafe\r\n",
+         "caf\xE9",
+         {"Caf\xE9 Racer", "CAF\xC9"}},
+        {"a byte-order mark before the first name is not part of it",
+         "\xEF\xBB\xBF" + Utf8(u8"Étoile\r\n"),
+         Utf8(u8"étoile"),
+         {"\xEF\xBB\xBF" + Utf8(u8"Étoile")}},
+        {"a keyword longer than the name", creme + "\r\n", Utf8(u8"crème derby (e) deluxe"), {}},
+        {"a name twice gives two rows",
+         creme + "\r\n" + creme + "\r\n",
+         Utf8(u8"ÈME"),
+         {creme, creme}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        this->WriteList(c.list);
         this->Search(c.keyword);
         EXPECT_EQ(Names(this->m_list), c.rows);
         EXPECT_TRUE(this->m_messages.shown.empty());
@@ -176,6 +283,7 @@ TYPED_TEST_P(KeywordSearchTest, TheSearchCommandRefusesAnEmptyText)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(KeywordSearchTest, FindsLinesContainingTheKeywordWithAsciiCaseFolded,
+                            FindsNamesAsShownInEitherEncodingWithUnicodeLetterCaseFolded,
                             BuildsTheSameRowsAsTheFullLoad, EmptiesTheListFirstAndKeepsTheSortState,
                             AListFileThatCannotBeReadIsReportedOnce,
                             AListThatRefusesStopsTheSearchWithOneMessage,

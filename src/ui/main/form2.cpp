@@ -383,7 +383,9 @@ void Form2::SearchForText()
 {
     const BusyCursor busy;
     ListUpdateBatch batch(*m_model);
-    RunSearchCommand(List(), m_runtime.ProgramDirectory(), DataBytes(m_searchText->text()),
+    // The keyword is the typed text itself, in UTF-8; the search reads each name as it is
+    // shown, whichever encoding its line has.
+    RunSearchCommand(List(), m_runtime.ProgramDirectory(), m_searchText->text().toStdString(),
                      m_runtime.Messages());
 }
 

@@ -209,6 +209,51 @@ TEST_F(CommandsTest, SearchFindsWhatIsTypedInTheFilesEncoding)
     EXPECT_EQ(ShownNames(), Names{QString::fromUtf8("Caf\xC3\xA9 Racer (E)")});
 }
 
+// Types `text` into `box` one key at a time, each key carrying its character, as a keyboard
+// of the text's script would.
+void TypeInto(QLineEdit& box, const QString& text)
+{
+    for (const QChar c : text)
+    {
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+TEST_F(CommandsTest, ANameIsFoundByTypingWhatTheListShowsInAnyLetterCase)
+{
+    // UTF-8 names and a Windows-1252 one in one list file.
+    dir.Write("romdb.dat", "Cr\xC3\xA8me Derby (E)\r\n"
+                           "\xC9TOILE (F)\r\n"
+                           "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 Quest (G)\r\n"
+                           "\xD0\x96\xD1\x83\xD0\xBA Rally (R)\r\n"
+                           "Creme Derby (U)\r\n");
+    Open();
+    const QString creme = QString::fromUtf8("Cr\xC3\xA8me Derby (E)");
+    struct Case
+    {
+        const char* typed;
+        Names shown;
+    };
+    const Case cases[] = {
+        {"CR\xC3\x88ME", {creme}},
+        {"\xC3\xA9toile", {QString::fromUtf8("\xC3\x89TOILE (F)")}},
+        {"\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82",
+         {QString::fromUtf8("\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 Quest (G)")}},
+        {"\xD0\x96\xD0\xA3\xD0\x9A", {QString::fromUtf8("\xD0\x96\xD1\x83\xD0\xBA Rally (R)")}},
+        {"derby", {creme, "Creme Derby (U)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        SearchText().clear();
+        TypeInto(SearchText(), QString::fromUtf8(c.typed));
+        ASSERT_EQ(SearchText().text(), QString::fromUtf8(c.typed));
+        QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
+        EXPECT_EQ(ShownNames(), c.shown);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(CommandsTest, AnEmptyKeywordIsRefusedWithAMessageAndTheListKeepsItsRows)
 {
     Open();

@@ -14,7 +14,6 @@
 #include "tests/list/list_typed_tests.h"
 #include "ui/main/list_view_controls.h"
 #include "ui/main/rom_list_model.h"
-#include "ui/runtime/display_text.h"
 #include "ui/runtime/twips.h"
 
 namespace vantorcl::testing
@@ -35,7 +34,8 @@ public:
     ListModel& List() { return m_model.List(); }
     std::string PanelText(int index) const
     {
-        return DataBytes((index == 1 ? m_panel1 : m_panel2).text());
+        // The contract's panel texts are ASCII, whose bytes are their UTF-8.
+        return (index == 1 ? m_panel1 : m_panel2).text().toStdString();
     }
     float Width() const { return PixelsToTwips(m_view.width()); }
     float Height() const { return PixelsToTwips(m_view.height()); }

@@ -1,5 +1,5 @@
 // The form runtime under the main window: the twips rounding rule, the display of data
-// bytes, the bytes of a typed text, and the numbered list of loaded forms.
+// bytes and the numbered list of loaded forms.
 #include <string>
 #include <vector>
 
@@ -57,7 +57,9 @@ QString Text(std::u16string_view units)
     return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
-TEST(DisplayText, ShowsUtf8AsUtf8AndAnythingElseAsWindows1252)
+// The decoding itself is the data layer's (DecodeText); the display shows its text, code
+// points beyond the basic plane as surrogate pairs.
+TEST(DisplayText, ShowsTheDecodedText)
 {
     struct Case
     {
@@ -69,18 +71,8 @@ TEST(DisplayText, ShowsUtf8AsUtf8AndAnythingElseAsWindows1252)
         {"ascii", "Big Race 64 (U) [!]", u"Big Race 64 (U) [!]"},
         {"empty", "", u""},
         {"utf-8 two-byte letter", "Caf\xC3\xA9", u"Caf\u00E9"},
-        {"utf-8 three-byte sign", "\xE2\x82\xAC 5", u"\u20AC 5"},
-        {"windows-1252 letter", "Caf\xE9", u"Caf\u00E9"},
-        {"windows-1252 euro sign", "\x80", u"\u20AC"},
-        {"windows-1252 S caron", "\x8A", u"\u0160"},
-        {"windows-1252 last of the high block", "\x9F", u"\u0178"},
-        {"windows-1252 quotes", "\x93quoted\x94", u"\u201Cquoted\u201D"},
-        {"unassigned 0x81 stays a control", "\x81", u"\u0081"},
-        {"unassigned 0x8D, 0x8F, 0x90, 0x9D", "\x8D\x8F\x90\x9D", u"\u008D\u008F\u0090\u009D"},
-        {"a lead byte without its follower makes all of it 1252", "\xC3(\xC3\xA9",
-         u"\u00C3(\u00C3\u00A9"},
-        {"an encoded surrogate is not utf-8", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},
-        {"an overlong form is not utf-8", "\xC0\xAF", u"\u00C0\u00AF"},
+        {"utf-8 four-byte letter", "\xF0\x90\x90\x80 Tales", u"\U00010400 Tales"},
+        {"windows-1252 letter and euro sign", "Caf\xE9 \x80", u"Caf\u00E9 \u20AC"},
         {"a nul byte is kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
     for (const Case& c : cases)
@@ -111,37 +103,6 @@ TEST(DisplayText, CutsAVeryLongTextWithoutSplittingACharacter)
     const QString shown = DisplayText(cp1252);
     EXPECT_EQ(shown.size(), static_cast<qsizetype>(kMaxDisplayedBytes + 1));
     EXPECT_EQ(shown.front(), QChar(0x00E9));
-}
-
-TEST(DataBytes, GivesWindows1252WhereEveryCharacterHasAPlaceInIt)
-{
-    struct Case
-    {
-        const char* name;
-        std::u16string typed;
-        std::string bytes;
-    };
-    const std::vector<Case> cases = {
-        {"ascii", u"race", "race"},
-        {"empty", u"", ""},
-        {"latin letter", u"Caf\u00E9", "Caf\xE9"},
-        {"euro sign from the high block", u"\u20AC", "\x80"},
-        {"a control with no letter of its own", u"\u0081", "\x81"},
-        {"a character outside windows-1252 makes all of it utf-8", u"\u00E9 \u03A9",
-         "\xC3\xA9 \xCE\xA9"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(DataBytes(Text(c.typed)), c.bytes);
-    }
-}
-
-TEST(DataBytes, WhatIsTypedFindsWhatIsShown)
-{
-    // A name shown from a Windows-1252 file, typed back, gives the file's bytes.
-    const std::string fileBytes = "Z\xFCrich \x80\x8A\x9F";
-    EXPECT_EQ(DataBytes(DisplayText(fileBytes)), fileBytes);
 }
 
 void DeleteUnloaded()

@@ -1,0 +1,118 @@
+#include "data/text_decoding.h"
+
+#include <cstddef>
+
+#include "data/windows_1252.h"
+
+namespace vantorcl
+{
+namespace
+{
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Appends the code points of `bytes` to `text` while they are well-formed UTF-8: no overlong
+// forms, no surrogates, nothing above U+10FFFF, no sequence cut short. Returns false at the
+// first byte that breaks these rules.
+bool AppendUtf8(std::string_view bytes, std::u32string& text)
+{
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size)
+    {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80)
+        {
+            text.push_back(lead);
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t codePoint = 0;
+        // The range the second byte must fall in; it excludes the overlong forms (E0, F0),
+        // the surrogates (ED) and what lies above U+10FFFF (F4).
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+        {
+            length = 2;
+            codePoint = lead & 0x1F;
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            codePoint = lead & 0x0F;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            codePoint = lead & 0x07;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+        {
+            return false; // a continuation byte first, C0, C1 or F5 to FF
+        }
+        if (size - i < length)
+        {
+            return false;
+        }
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        if (second < low || second > high)
+        {
+            return false;
+        }
+        codePoint = (codePoint << 6) | (second & 0x3F);
+        for (std::size_t k = 2; k < length; ++k)
+        {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if (!IsContinuation(next))
+            {
+                return false;
+            }
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        text.push_back(codePoint);
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+std::u32string DecodeText(std::string_view bytes)
+{
+    std::u32string text;
+    DecodeText(bytes, text);
+    return text;
+}
+
+void DecodeText(std::string_view bytes, std::u32string& text)
+{
+    text.clear();
+    text.reserve(bytes.size());
+    if (AppendUtf8(bytes, text))
+    {
+        // A mark that says the file is UTF-8 is not part of the name.
+        if (!text.empty() && text.front() == kByteOrderMark)
+        {
+            text.erase(0, 1);
+        }
+        return;
+    }
+    text.clear();
+    for (const char c : bytes)
+    {
+        text.push_back(FromWindows1252(static_cast<unsigned char>(c)));
+    }
+}
+
+} // namespace vantorcl
