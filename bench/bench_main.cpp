@@ -287,18 +287,23 @@ void LoadFirstInProcess(benchmark::State& state, std::size_t rows)
     state.counters["peak_MB"] = static_cast<double>(peakGrowthKb) / 1024.0;
 }
 
-void Search(benchmark::State& state, std::size_t rows)
+// `nonAscii`: the keyword with an accented letter, which the names hold in either encoding;
+// otherwise the ASCII one.
+void Search(benchmark::State& state, std::size_t rows, bool nonAscii)
 {
     const Program& program = ProgramOf(rows);
+    const std::string_view keyword = nonAscii ? kNonAsciiSearchKeyword : kSearchKeyword;
+    const std::size_t matches =
+        nonAscii ? program.files.nonAsciiKeywordMatches : program.files.keywordMatches;
     InMemoryList list;
     list.SetSorted(true);
     CountingMessages messages;
     for (auto _ : state)
     {
-        SearchRoms(list, program.dir, kSearchKeyword, messages);
+        SearchRoms(list, program.dir, keyword, messages);
         benchmark::DoNotOptimize(list.RowCount() == 0 ? nullptr : &list.RowAt(0));
     }
-    if (messages.shown != 0 || list.RowCount() != program.files.keywordMatches)
+    if (messages.shown != 0 || list.RowCount() != matches)
     {
         state.SkipWithError("the search did not find the lines with the keyword");
         return;
@@ -463,8 +468,13 @@ void Register()
     }
     for (const std::size_t rows : kSizes)
     {
-        timed(
-            benchmark::RegisterBenchmark(("search/" + std::to_string(rows)).c_str(), Search, rows));
+        timed(benchmark::RegisterBenchmark(("search/" + std::to_string(rows)).c_str(), Search, rows,
+                                           false));
+    }
+    for (const std::size_t rows : kSizes)
+    {
+        timed(benchmark::RegisterBenchmark(("search_non_ascii/" + std::to_string(rows)).c_str(),
+                                           Search, rows, true));
     }
     for (std::int32_t column = 1; column <= 5; ++column)
     {
@@ -499,7 +509,8 @@ int main(int argc, char** argv)
         const ProgramFiles& files = ProgramOf(rows).files;
         std::cerr << "program of " << rows << " ROMs: list " << files.list.size() << " bytes, info "
                   << files.info.size() << " bytes, " << files.sections << " sections, "
-                  << files.keywordMatches << " names with \"" << kSearchKeyword << "\"\n";
+                  << files.keywordMatches << " names with \"" << kSearchKeyword << "\", "
+                  << files.nonAsciiKeywordMatches << " with \"" << kNonAsciiSearchKeyword << "\"\n";
     }
     // Files changed within the last couple of seconds are ones a careful reader re-checks;
     // let the generated ones age past that before measuring the ordinary loads.

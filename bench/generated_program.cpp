@@ -24,7 +24,12 @@ namespace
 
 // Ten first words, so each one starts about a tenth of the names; none is part of another.
 constexpr std::array<std::string_view, 10> kFirstWords = {
-    "Big", "Super", "Mega", "Tiny", "Wild", "Dark", "Hyper", "Royal", "Lucky", "Frozen"};
+    "Big", "Super", "Mega", "Tiny", "Wild", "Dark", "Hyper", "Royal", "Lucky", "Etoile"};
+constexpr std::size_t kLuckyWord = 8;
+// "Etoile" is written with its accent, É or é: in UTF-8 in the names of even serial numbers,
+// in Windows-1252 in the others, so that the list file mixes the two as lists do that were
+// edited on both kinds of system.
+constexpr std::size_t kAccentedWord = 9;
 constexpr std::array<std::string_view, 12> kSecondWords = {"Race",      "Kart",   "Golf",  "Quest",
                                                            "Soccer",    "Tennis", "Pilot", "Ninja",
                                                            "Wrestling", "Hockey", "Tales", "Rally"};
@@ -49,12 +54,14 @@ public:
         return words[Below(N)];
     }
 
-    // "Big Race 64 (U) [!]", "super_kart_3 (E)", "HYPER GOLF 12 (J)": the serial number
-    // keeps every section distinct even after spaces and underscores are dropped.
-    std::string RomName(std::size_t serial)
+    // "Big Race 64 (U) [!]", "super_kart_3 (E)", "HYPER GOLF 12 (J)", "Étoile Golf 7 (E)":
+    // the serial number keeps every section distinct even after spaces and underscores are
+    // dropped. `firstWord` is set to the index of the name's first word.
+    std::string RomName(std::size_t serial, std::size_t& firstWord)
     {
         std::string name;
-        name += Pick(kFirstWords);
+        firstWord = Below(kFirstWords.size());
+        name += kFirstWords[firstWord];
         name += Separator();
         name += Pick(kSecondWords);
         name += Separator();
@@ -77,6 +84,13 @@ public:
             break;
         default:
             break;
+        }
+        if (firstWord == kAccentedWord)
+        {
+            const bool lower = name[0] == 'e';
+            const bool utf8 = serial % 2 == 0;
+            name.replace(0, 1,
+                         utf8 ? (lower ? "\xC3\xA9" : "\xC3\x89") : (lower ? "\xE9" : "\xC9"));
         }
         return name;
     }
@@ -106,14 +120,6 @@ private:
     std::mt19937 m_random;
 };
 
-bool ContainsFolded(std::string_view line, std::string_view keyword)
-{
-    const auto fold = [](char c)
-    { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
-    return std::search(line.begin(), line.end(), keyword.begin(), keyword.end(),
-                       [&fold](char a, char b) { return fold(a) == fold(b); }) != line.end();
-}
-
 } // namespace
 
 ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed)
@@ -126,13 +132,13 @@ ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed)
     names.reserve(rows);
     for (std::size_t i = 0; i < rows; ++i)
     {
-        names.push_back(generate.RomName(i + 1));
+        std::size_t firstWord = 0;
+        names.push_back(generate.RomName(i + 1, firstWord));
         files.list += names.back();
         files.list += "\r\n";
-        if (ContainsFolded(names.back(), kSearchKeyword))
-        {
-            ++files.keywordMatches;
-        }
+        // No other part of a name holds either keyword.
+        files.keywordMatches += firstWord == kLuckyWord ? 1 : 0;
+        files.nonAsciiKeywordMatches += firstWord == kAccentedWord ? 1 : 0;
     }
 
     std::vector<std::size_t> order(rows);

@@ -9,11 +9,15 @@
 namespace vantorcl::bench
 {
 
-// The keyword the search benchmark looks for: one first word in ten is "Lucky", in any case.
+// The keywords the search benchmark looks for: one first word in ten is "Lucky", in any case,
+// and one in ten "Étoile", in any case and in UTF-8 or Windows-1252. The second is typed text,
+// so it is UTF-8 ("étoile").
 inline constexpr std::string_view kSearchKeyword = "lucky";
+inline constexpr std::string_view kNonAsciiSearchKeyword = "\xC3\xA9toile";
 
 // The bytes of the three files of a program directory with `rows` ROMs, made the way real
-// lists look: names with spaces, underscores, tags such as "(U) [!]" and mixed case; info
+// lists look: names with spaces, underscores, tags such as "(U) [!]", mixed case and a
+// tenth with an accented letter in UTF-8 or Windows-1252; info
 // sections in shuffled order, about 3 % of the ROMs without one; CR LF line ends.
 // The same `rows` and `seed` always give the same bytes.
 struct ProgramFiles
@@ -22,8 +26,9 @@ struct ProgramFiles
     std::string info;
     std::string settings;
     std::size_t rows = 0;
-    std::size_t sections = 0;       // ROMs that have a section in the info file
-    std::size_t keywordMatches = 0; // list lines that contain kSearchKeyword, any case
+    std::size_t sections = 0;               // ROMs that have a section in the info file
+    std::size_t keywordMatches = 0;         // list lines that contain kSearchKeyword, any case
+    std::size_t nonAsciiKeywordMatches = 0; // the same for kNonAsciiSearchKeyword
 };
 
 ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed);
