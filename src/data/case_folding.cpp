@@ -1,6 +1,8 @@
 #include "data/case_folding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 namespace vantorcl
@@ -21,13 +23,32 @@ static_assert(std::is_sorted(std::begin(kSimpleFoldings), std::end(kSimpleFoldin
                              { return a.from < b.from; }),
               "the lookup below needs the table in ascending order");
 
+// The foldings of the ASCII code points, taken from the table once: most letters of most
+// names are ASCII, and an array index is cheaper than the search of the table.
+constexpr std::array<char32_t, 0x80> kAsciiFoldings = []
+{
+    std::array<char32_t, 0x80> folded{};
+    for (std::size_t c = 0; c < folded.size(); ++c)
+    {
+        folded[c] = static_cast<char32_t>(c);
+    }
+    for (const SimpleFolding& folding : kSimpleFoldings)
+    {
+        if (folding.from < folded.size())
+        {
+            folded[folding.from] = folding.to;
+        }
+    }
+    return folded;
+}();
+
 } // namespace
 
 char32_t SimpleCaseFold(char32_t c)
 {
-    if (c < 0x80)
+    if (c < kAsciiFoldings.size())
     {
-        return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+        return kAsciiFoldings[c];
     }
     const auto* const found = std::lower_bound(
         std::begin(kSimpleFoldings), std::end(kSimpleFoldings), c,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/ascii_case.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #define VANTORCL_FILE_NAMES_POSIX 1
 #include <ctime>

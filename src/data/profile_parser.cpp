@@ -12,23 +12,6 @@ namespace vantorcl::profile
 namespace
 {
 
-// True when `a` and `b` are the same but for ASCII letter case.
-bool SameFolded(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 // FNV-1a over the folded bytes from `seed`, then a full avalanche (MurmurHash3's finaliser),
 // so that the low bits the slots use depend on every byte.
 std::uint32_t FoldedHash(std::string_view text, std::uint64_t seed)
@@ -292,10 +275,10 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
         const auto number = static_cast<std::uint32_t>(m_sections.size());
         m_sections.push_back(Section{name, static_cast<std::uint32_t>(m_values.size()), 0});
         const std::string_view nameText = View(name);
-        const std::uint32_t kept =
-            m_sectionSlots.Insert(SectionHash(nameText), number,
-                                  [&](std::uint32_t other)
-                                  { return SameFolded(View(m_sections[other].name), nameText); });
+        const std::uint32_t kept = m_sectionSlots.Insert(
+            SectionHash(nameText), number,
+            [&](std::uint32_t other)
+            { return EqualIgnoringAsciiCase(View(m_sections[other].name), nameText); });
         line.section = kept;
         if (kept == number)
         {
@@ -355,7 +338,8 @@ std::uint32_t ProfileIndex::FindValue(const Section& section, std::uint32_t numb
     {
         for (std::uint32_t i = section.firstValue; i < section.firstValue + section.valueCount; ++i)
         {
-            if (m_values[i].key.length == key.size() && SameFolded(View(m_values[i].key), key))
+            if (m_values[i].key.length == key.size() &&
+                EqualIgnoringAsciiCase(View(m_values[i].key), key))
             {
                 return i;
             }
@@ -368,7 +352,7 @@ std::uint32_t ProfileIndex::FindValue(const Section& section, std::uint32_t numb
                                  return i >= section.firstValue &&
                                         i < section.firstValue + section.valueCount &&
                                         m_values[i].key.length == key.size() &&
-                                        SameFolded(View(m_values[i].key), key);
+                                        EqualIgnoringAsciiCase(View(m_values[i].key), key);
                              });
 }
 
@@ -397,10 +381,12 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
         }
         return next;
     }
-    const std::uint32_t kept = m_valueSlots.Insert(
-        ValueHash(number, keyText), next,
-        [&](std::uint32_t i)
-        { return i >= section.firstValue && SameFolded(View(m_values[i].key), keyText); });
+    const std::uint32_t kept =
+        m_valueSlots.Insert(ValueHash(number, keyText), next,
+                            [&](std::uint32_t i) {
+                                return i >= section.firstValue &&
+                                       EqualIgnoringAsciiCase(View(m_values[i].key), keyText);
+                            });
     if (kept != next)
     {
         return kept; // the first key of a name wins
@@ -413,8 +399,9 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
 std::uint32_t ProfileIndex::FindSection(std::string_view section) const
 {
     section = TrimBlanks(section);
-    return m_sectionSlots.Find(SectionHash(section), [&](std::uint32_t i)
-                               { return SameFolded(View(m_sections[i].name), section); });
+    return m_sectionSlots.Find(
+        SectionHash(section),
+        [&](std::uint32_t i) { return EqualIgnoringAsciiCase(View(m_sections[i].name), section); });
 }
 
 std::uint32_t ProfileIndex::FindValueNumber(std::uint32_t number, std::string_view key) const

@@ -5,33 +5,6 @@
 namespace vantorcl
 {
 
-namespace
-{
-
-// A to Z become a to z; every other byte stays as it is.
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-} // namespace
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 #if defined(_WIN32)
 
 // The system ignores letter case itself: the name is opened as it is.

@@ -77,7 +77,4 @@ struct FileNameCandidates
 FileNameCandidates ExamineProgramFile(const std::filesystem::path& programDir,
                                       std::string_view name);
 
-// True when `a` and `b` are equal with A-Z and a-z folded into each other.
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 } // namespace vantorcl

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ascii_case.h"
 #include "data/program_file_lookup.h"
 
 namespace vantorcl::file_names

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ascii_case.h"
 #include "data/file_name_cache.h"
 #include "data/info_section.h"
 #include "data/program_file_lookup.h"
