@@ -20,7 +20,8 @@ std::string Wrapped(std::string_view text, std::size_t indent)
         const std::string_view word = text.substr(0, space);
         if (column > indent && column + 1 + word.size() > kWidth)
         {
-            out += "\n" + std::string(indent, ' ');
+            out.push_back('\n');
+            out.append(indent, ' ');
             column = indent;
         }
         else if (column > indent)

@@ -35,7 +35,8 @@ void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
         section == profile::ProfileIndex::kNoSection ? 0 : facts.sectionLines[section];
     const auto keyLine = [&](std::uint32_t value)
     { return value == profile::ProfileIndex::kNoValue ? sectionLine : facts.valueLines[value]; };
-    const std::string heading = "[" + std::string(kSettingsSection) + "]";
+    std::string heading = "[";
+    heading.append(kSettingsSection).push_back(']');
 
     const std::uint32_t version = index.FindValueNumber(section, kListVersionKey);
     if (version == profile::ProfileIndex::kNoValue)
