@@ -1,6 +1,6 @@
-// Loads, searches and sorts over generated program directories, with the two baselines the
-// load is judged against: the floor (both files read once, no lookups) and a naive reader
-// that parses the info file for every value.
+// Loads, searches, sorts and the list checker over generated program directories, with the two
+// baselines the load is judged against: the floor (both files read once, no lookups) and a naive
+// reader that parses the info file for every value.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "bench/generated_program.h"
+#include "check/run_check.h"
 #include "data/info_section.h"
 #include "data/list_file_reader.h"
 #include "data/program_files.h"
@@ -426,6 +427,33 @@ void NaiveLoad(benchmark::State& state, std::size_t rows)
     SetRowCounters(state, rows);
 }
 
+// vantorcl-check over the program directory, as a list maker runs it: the files found, each
+// read once, every finding made and the text report written (to memory). The generated lists
+// have findings (the ROMs without a section, names that share one), so the report is not
+// empty.
+void Check(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    const std::vector<std::string> args = {program.dir.string()};
+    std::size_t reportLines = 0;
+    for (auto _ : state)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = check::RunCheck(args, out, err);
+        if (status == check::kExitFailure)
+        {
+            state.SkipWithError("the checker could not read the list");
+            break;
+        }
+        const std::string report = out.str();
+        reportLines = static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n'));
+        benchmark::DoNotOptimize(report.data());
+    }
+    SetRowCounters(state, rows);
+    state.counters["findings"] = static_cast<double>(reportLines > 0 ? reportLines - 1 : 0);
+}
+
 void Register()
 {
     const auto timed = [](benchmark::internal::Benchmark* b)
@@ -483,6 +511,10 @@ void Register()
     }
     timed(benchmark::RegisterBenchmark("sort/100000/comment_key", SortByCommentKey,
                                        std::size_t{100'000}));
+    for (const std::size_t rows : kSizes)
+    {
+        load(benchmark::RegisterBenchmark(("check/" + std::to_string(rows)).c_str(), Check, rows));
+    }
 }
 
 } // namespace
