@@ -36,6 +36,7 @@
 #include "ui/runtime/twips.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
+#include "ui/runtime/window_title.h"
 
 namespace vantorcl
 {
@@ -192,6 +193,8 @@ void Form2::BuildStatusBar()
     {
         QLabel* panel = panels[i];
         panel->setMinimumWidth(TwipsToPixels(kPanelWidths[i]));
+        // The list version comes from the settings file: shown as it reads, never as markup.
+        panel->setTextFormat(Qt::PlainText);
         panel->setFocusPolicy(Qt::NoFocus);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
@@ -240,7 +243,7 @@ void Form2::WatchMouseMoves()
 void Form2::Opening()
 {
     const auto& dir = m_runtime.ProgramDirectory();
-    setWindowTitle(DisplayText(std::string(kCaptionPrefix) + ReadListVersion(dir)));
+    SetLiteralWindowTitle(*this, DisplayText(std::string(kCaptionPrefix) + ReadListVersion(dir)));
     if (ShouldFillListAtOpening(dir))
     {
         ListUpdateBatch batch(*m_model);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "tests/ui/support/drawn_text.h"
 #include "tests/ui/windows/window_test_support.h"
 #include "ui/runtime/app_pictures.h"
 #include "ui/windows/frm_about.h"
@@ -77,6 +78,8 @@ TEST_F(AboutBoxTest, ShowsTheListVersionAsRead)
          "Vantor Compatibility List version 7  x"},
         {"markup shown as text", "[SETTINGS]\r\nclversion=<b>9</b> & co\r\n",
          "Vantor Compatibility List version <b>9</b> & co"},
+        {"entities, placeholder and ampersands shown as text",
+         "[SETTINGS]\r\nclversion=&lt;[*]&&\r\n", "Vantor Compatibility List version &lt;[*]&&"},
     };
     for (const Case& c : cases)
     {
@@ -91,6 +94,11 @@ TEST_F(AboutBoxTest, ShowsTheListVersionAsRead)
         auto* label = box.findChild<QLabel*>(QStringLiteral("Label1"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        // Wrapped, the label drops the blank it breaks at, and may break between signs too.
+        const auto withoutBreaks = [](QString text)
+        { return text.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).toStdString(); };
+        EXPECT_EQ(withoutBreaks(testing::DrawnText(*label)),
+                  withoutBreaks(QString::fromLatin1(c.expectedLabel)));
     }
 }
 
