@@ -1,7 +1,6 @@
 #include "check/report.h"
 
-#include "check/text_bytes.h"
-#include "data/windows_1252.h"
+#include "data/text_decoding.h"
 
 namespace vantorcl::check
 {
@@ -25,10 +24,16 @@ void AppendUtf8(std::string& out, char32_t c)
         out.push_back(static_cast<char>(0xC0 | (c >> 6)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
+    else if (c < 0x10000)
+    {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
     else
     {
-        // Windows-1252 has nothing beyond the basic plane.
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
@@ -75,27 +80,9 @@ std::string JsonString(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() + 2);
     out.push_back('"');
-    if (KindOfText(bytes) == TextKind::kOther)
+    for (const char32_t c : DecodeText(bytes))
     {
-        for (const char c : bytes)
-        {
-            AppendJsonCharacter(out, FromWindows1252(static_cast<unsigned char>(c)));
-        }
-    }
-    else
-    {
-        for (const char c : bytes)
-        {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x80)
-            {
-                out.push_back(c); // part of a valid UTF-8 character beyond ASCII
-            }
-            else
-            {
-                AppendJsonCharacter(out, byte);
-            }
-        }
+        AppendJsonCharacter(out, c);
     }
     out.push_back('"');
     return out;

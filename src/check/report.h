@@ -33,9 +33,9 @@ void WriteTextReport(const Findings& findings, const ReportCounts& counts,
 void WriteJsonReport(const Findings& findings, const ReportCounts& counts,
                      const ReportFileNames& files, std::ostream& out);
 
-// `bytes` as a JSON string. Text that is valid UTF-8 passes as it is; any other text is read
-// as Windows-1252, the code page the files were written in, as the viewer shows it. Quotes,
-// backslashes and control characters (C1 included) are escaped.
+// `bytes` as a JSON string of the text the viewer shows for them (DecodeText: valid UTF-8 as
+// UTF-8, any other text as Windows-1252). Quotes, backslashes and control characters (C1
+// included) are escaped.
 std::string JsonString(std::string_view bytes);
 
 } // namespace vantorcl::check

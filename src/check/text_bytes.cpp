@@ -1,76 +1,20 @@
 #include "check/text_bytes.h"
 
+#include "data/text_decoding.h"
+
 namespace vantorcl::check
 {
 
-namespace
-{
-
-// The length of the valid UTF-8 character at the start of `text` (which begins with a byte
-// of 0x80 or more), or 0 when it is not one: overlong forms, surrogates and code points
-// beyond U+10FFFF are not valid.
-std::size_t Utf8CharacterLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        length = 2;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    else
-    {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-    {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i)
-    {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-        {
-            return 0;
-        }
-    }
-    return length;
-}
-
-} // namespace
-
 TextKind KindOfText(std::string_view text)
 {
-    TextKind kind = TextKind::kAscii;
-    for (std::size_t i = 0; i < text.size();)
+    for (const char c : text)
     {
-        if (static_cast<unsigned char>(text[i]) < 0x80)
+        if (static_cast<unsigned char>(c) >= 0x80)
         {
-            ++i;
-            continue;
+            return IsUtf8(text) ? TextKind::kUtf8 : TextKind::kOther;
         }
-        const std::size_t length = Utf8CharacterLength(text.substr(i));
-        if (length == 0)
-        {
-            return TextKind::kOther;
-        }
-        kind = TextKind::kUtf8;
-        i += length;
     }
-    return kind;
+    return TextKind::kAscii;
 }
 
 std::optional<std::size_t> FirstControlByte(std::string_view text)

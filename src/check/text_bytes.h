@@ -12,7 +12,9 @@ namespace vantorcl::check
 {
 
 // What the bytes of one text are: plain ASCII, valid UTF-8 with at least one character
-// beyond ASCII, or anything else (8-bit text of a code page such as Windows-1252).
+// beyond ASCII, or anything else (8-bit text of a code page such as Windows-1252). UTF-8 is
+// told by the viewer's own test (IsUtf8), so the two groups are the texts it shows one way
+// and the other.
 enum class TextKind
 {
     kAscii,

@@ -16,10 +16,10 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Appends the code points of `bytes` to `text` while they are well-formed UTF-8: no overlong
+// Gives the code points of `bytes` to `take` while they are well-formed UTF-8: no overlong
 // forms, no surrogates, nothing above U+10FFFF, no sequence cut short. Returns false at the
 // first byte that breaks these rules.
-bool AppendUtf8(std::string_view bytes, std::u32string& text)
+template <class Take> bool ReadUtf8(std::string_view bytes, Take take)
 {
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -28,7 +28,7 @@ bool AppendUtf8(std::string_view bytes, std::u32string& text)
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80)
         {
-            text.push_back(lead);
+            take(lead);
             ++i;
             continue;
         }
@@ -80,13 +80,18 @@ bool AppendUtf8(std::string_view bytes, std::u32string& text)
             }
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
-        text.push_back(codePoint);
+        take(codePoint);
         i += length;
     }
     return true;
 }
 
 } // namespace
+
+bool IsUtf8(std::string_view bytes)
+{
+    return ReadUtf8(bytes, [](char32_t) {});
+}
 
 std::u32string DecodeText(std::string_view bytes)
 {
@@ -99,7 +104,7 @@ void DecodeText(std::string_view bytes, std::u32string& text)
 {
     text.clear();
     text.reserve(bytes.size());
-    if (AppendUtf8(bytes, text))
+    if (ReadUtf8(bytes, [&text](char32_t c) { text.push_back(c); }))
     {
         // A mark that says the file is UTF-8 is not part of the name.
         if (!text.empty() && text.front() == kByteOrderMark)

@@ -16,4 +16,8 @@ std::u32string DecodeText(std::string_view bytes);
 // The same into `text`, whose storage is reused.
 void DecodeText(std::string_view bytes, std::u32string& text);
 
+// True when `bytes` are well-formed UTF-8, the test by which DecodeText reads them as UTF-8
+// (ASCII and the empty text included).
+bool IsUtf8(std::string_view bytes);
+
 } // namespace vantorcl

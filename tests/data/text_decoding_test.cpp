@@ -64,5 +64,33 @@ TEST(DecodeText, ReadsUtf8AsUtf8AndAnythingElseAsWindows1252)
     }
 }
 
+// The test DecodeText reads by, on its own: what the list checker counts as UTF-8 lines.
+TEST(IsUtf8, TellsWellFormedUtf8FromEverythingElse)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", true},
+        {"ascii with a nul", "a\0b"s, true},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x90\x90\x80", true},
+        {"highest code point", "\xF4\x8F\xBF\xBF", true},
+        {"windows-1252 letter", "Caf\xE9", false},
+        {"cut short", "a\xE2\x82", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"overlong", "\xE0\x80\xAF", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a continuation byte first", "\x80", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsUtf8(c.bytes), c.utf8);
+    }
+}
+
 } // namespace
 } // namespace vantorcl
