@@ -24,6 +24,7 @@
 #include "list/start_column_widths.h"
 #include "list/status_hints.h"
 #include "ui/main/form2_design.h"
+#include "ui/main/list_header.h"
 #include "ui/main/list_reorder_batch.h"
 #include "ui/main/list_update_batch.h"
 #include "ui/main/list_view_controls.h"
@@ -110,6 +111,7 @@ void Form2::BuildControls()
 
     m_listView = new QTreeView(inside);
     m_listView->setObjectName(QStringLiteral("ListView"));
+    m_listView->setHeader(new ListHeader(m_listView));
     m_listView->setGeometry(TwipsRect(kListViewPlace));
     m_listView->setRootIsDecorated(false);
     m_listView->setItemsExpandable(false);
