@@ -1,6 +1,6 @@
-// Loads, searches, sorts and the list checker over generated program directories, with the two
-// baselines the load is judged against: the floor (both files read once, no lookups) and a naive
-// reader that parses the info file for every value.
+// Loads, searches, sorts and the list checker over generated program directories, with the
+// baselines the load is judged against: the floor (both files read once, no lookups), the
+// stats alone, and a naive reader that parses the info file for every value.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +23,9 @@
 #include "check/run_check.h"
 #include "data/info_section.h"
 #include "data/list_file_reader.h"
+#include "data/profile_cache.h"
 #include "data/program_files.h"
+#include "data/regular_file.h"
 #include "data/settings.h"
 #include "list/column_sort.h"
 #include "list/full_load.h"
@@ -117,10 +118,45 @@ bool LoadInto(InMemoryList& list, const std::filesystem::path& dir, std::size_t 
     return messages.shown == 0 && list.RowCount() == expectedRows;
 }
 
+// Loads until the reader trusts the info file's stamp: it does once the same stamp has been
+// seen for its racy window, so that what follows is Show All on a file the reader knows.
+bool LoadUntilTrusted(InMemoryList& list, const std::filesystem::path& dir, std::size_t rows)
+{
+    const auto infoFile = InfoFilePath(dir);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        list.ClearItems();
+        if (!LoadInto(list, dir, rows))
+        {
+            return false;
+        }
+        if (attempt > 0 && !profile::ProcessCache().IsRacy(infoFile))
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The whole-file reads of the info file per load, beside the time.
+void SetInfoReadCounter(benchmark::State& state, std::uint64_t readsBefore)
+{
+    const std::uint64_t reads = profile::ProcessCache().GetCounters().reads - readsBefore;
+    state.counters["info_reads"] =
+        benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+}
+
 void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::path& dir)
 {
     InMemoryList list;
     list.SetSorted(true);
+    if (!LoadUntilTrusted(list, dir, rows))
+    {
+        state.SkipWithError("the load did not give one row per line");
+        return;
+    }
+    const std::uint64_t readsBefore = profile::ProcessCache().GetCounters().reads;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -133,11 +169,57 @@ void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::
         }
     }
     SetRowCounters(state, rows);
+    SetInfoReadCounter(state, readsBefore);
 }
+
+// The real files and clocks, but every file's times a minute ahead of this machine's clock,
+// as a file server whose clock runs ahead stamps them.
+class ClockAheadAccess final : public profile::FileAccess
+{
+public:
+    std::optional<FileStamp> Stat(const std::filesystem::path& file) override
+    {
+        std::optional<FileStamp> stamp = profile::SystemFileAccess().Stat(file);
+        if (stamp)
+        {
+            Shift(*stamp);
+        }
+        return stamp;
+    }
+
+    bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) override
+    {
+        const bool read = profile::SystemFileAccess().Read(file, bytes, stamp);
+        Shift(stamp);
+        return read;
+    }
+
+    std::int64_t NowNs() override { return profile::SystemFileAccess().NowNs(); }
+    std::int64_t TimestampTickNs() override
+    {
+        return profile::SystemFileAccess().TimestampTickNs();
+    }
+
+private:
+    static void Shift(FileStamp& stamp)
+    {
+        constexpr std::int64_t kMinuteNs = 60'000'000'000;
+        stamp.mtimeNs += kMinuteNs;
+        stamp.ctimeNs += kMinuteNs;
+    }
+};
 
 void Load(benchmark::State& state, std::size_t rows)
 {
     LoadFrom(state, rows, ProgramOf(rows).dir);
+}
+
+// The same load as load/N with the info file's times a minute ahead of the local clock.
+void LoadClockSkew(benchmark::State& state, std::size_t rows)
+{
+    ClockAheadAccess access;
+    const profile::ScopedProfileAccess scoped(access);
+    Load(state, rows);
 }
 
 // The files in upper case: the load looks at the directory once for both, then reads as usual.
@@ -173,6 +255,7 @@ void LoadAfterRewrite(benchmark::State& state, std::size_t rows)
     const auto infoFile = InfoFilePath(program.freshDir);
     InMemoryList list;
     list.SetSorted(true);
+    const std::uint64_t readsBefore = profile::ProcessCache().GetCounters().reads;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -186,6 +269,7 @@ void LoadAfterRewrite(benchmark::State& state, std::size_t rows)
         }
     }
     SetRowCounters(state, rows);
+    SetInfoReadCounter(state, readsBefore);
 }
 
 struct ChildReport
@@ -298,6 +382,12 @@ void Search(benchmark::State& state, std::size_t rows, bool nonAscii)
         nonAscii ? program.files.nonAsciiKeywordMatches : program.files.keywordMatches;
     InMemoryList list;
     list.SetSorted(true);
+    // The info file known and trusted first, as after the load that opened the window.
+    if (!LoadUntilTrusted(list, program.dir, rows))
+    {
+        state.SkipWithError("the load did not give one row per line");
+        return;
+    }
     CountingMessages messages;
     for (auto _ : state)
     {
@@ -381,13 +471,12 @@ void Floor(benchmark::State& state, std::size_t rows)
 void StatsOnly(benchmark::State& state, std::size_t rows)
 {
     const Program& program = ProgramOf(rows);
-    const std::string infoFile = InfoFilePath(program.dir).string();
+    const auto infoFile = InfoFilePath(program.dir);
     for (auto _ : state)
     {
-        struct stat status;
         for (std::size_t i = 0; i < rows * kInfoKeys.size(); ++i)
         {
-            benchmark::DoNotOptimize(::stat(infoFile.c_str(), &status));
+            benchmark::DoNotOptimize(StampOf(infoFile));
         }
     }
     SetRowCounters(state, rows);
@@ -474,6 +563,8 @@ void Register()
     {
         load(benchmark::RegisterBenchmark(("load/" + std::to_string(rows)).c_str(), Load, rows));
     }
+    load(benchmark::RegisterBenchmark("load_clock_skew/100000", LoadClockSkew,
+                                      std::size_t{100'000}));
     for (const std::size_t rows : {kSizes[0], kSizes[2]})
     {
         load(benchmark::RegisterBenchmark(("load_upper_case_names/" + std::to_string(rows)).c_str(),
@@ -534,7 +625,6 @@ int main(int argc, char** argv)
         return 1;
     }
     ScratchDir root("vantorcl-bench");
-    const auto written = std::chrono::steady_clock::now();
     MakePrograms(root.Path());
     for (const std::size_t rows : kSizes)
     {
@@ -544,9 +634,6 @@ int main(int argc, char** argv)
                   << files.keywordMatches << " names with \"" << kSearchKeyword << "\", "
                   << files.nonAsciiKeywordMatches << " with \"" << kNonAsciiSearchKeyword << "\"\n";
     }
-    // Files changed within the last couple of seconds are ones a careful reader re-checks;
-    // let the generated ones age past that before measuring the ordinary loads.
-    std::this_thread::sleep_until(written + std::chrono::seconds(3));
     Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
