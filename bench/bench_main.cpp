@@ -1,6 +1,8 @@
 // Loads, searches, sorts and the list checker over generated program directories, with the
 // baselines the load is judged against: the floor (both files read once, no lookups), the
-// stats alone, and a naive reader that parses the info file for every value.
+// same-work floor (both files read whole, one folded index, the same lookups and rows, no
+// proof of currency), the stats alone, and a naive reader that parses the info file for
+// every value.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/wait.h>
@@ -465,6 +468,187 @@ void Floor(benchmark::State& state, std::size_t rows)
     SetRowCounters(state, rows);
 }
 
+// All of `file` in one read of its size.
+std::string ReadWhole(const std::filesystem::path& file)
+{
+    std::string bytes;
+    std::optional<RegularFile> open = RegularFile::Open(file);
+    if (open)
+    {
+        bytes.resize(static_cast<std::size_t>(open->Stamp().size));
+        const std::ptrdiff_t got = open->Read(bytes.data(), bytes.size());
+        bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// Calls `line` with every line of `text`: CR LF, CR and LF end one.
+template <class Line> void ForEachLine(std::string_view text, Line&& line)
+{
+    std::size_t begin = 0;
+    while (begin < text.size())
+    {
+        const std::size_t end = static_cast<std::size_t>(
+            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(begin), text.end(),
+                         [](char c) { return c == '\r' || c == '\n'; }) -
+            text.begin());
+        line(text.substr(begin, end - begin));
+        begin = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+char Folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\v");
+    if (first == std::string_view::npos)
+    {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\v") - first + 1);
+}
+
+// One index of a profile text's sections and keys without regard to letter case: names are
+// places in a folded copy of the text, values places in the text itself; the first section
+// of a name wins.
+class FoldedProfileIndex final
+{
+public:
+    explicit FoldedProfileIndex(std::string text) : m_text(std::move(text)), m_folded(m_text)
+    {
+        std::transform(m_folded.begin(), m_folded.end(), m_folded.begin(), Folded);
+        const std::string_view folded = m_folded;
+        Section* section = nullptr;
+        ForEachLine(
+            m_text,
+            [&](std::string_view line)
+            {
+                const std::size_t at = static_cast<std::size_t>(line.data() - m_text.data());
+                line = Trimmed(line);
+                const std::size_t from =
+                    at + static_cast<std::size_t>(line.data() - m_text.data() - at);
+                if (line.starts_with('['))
+                {
+                    const std::size_t close = line.rfind(']');
+                    const auto [place, added] = m_sections.try_emplace(
+                        folded.substr(from + 1,
+                                      (close == std::string_view::npos ? line.size() : close) - 1),
+                        Section{static_cast<std::uint32_t>(m_values.size()), 0});
+                    section = added ? &place->second : nullptr;
+                    return;
+                }
+                const std::size_t equals = line.find('=');
+                if (section == nullptr || equals == std::string_view::npos)
+                {
+                    return;
+                }
+                m_values.push_back(
+                    {Trimmed(folded.substr(from, equals)), Trimmed(line.substr(equals + 1))});
+                ++section->count;
+            });
+    }
+
+    // The value under the folded `key` in the section of the folded `section`, or nothing.
+    std::string_view Find(std::string_view section, std::string_view key) const
+    {
+        const auto found = m_sections.find(section);
+        if (found == m_sections.end())
+        {
+            return {};
+        }
+        for (std::uint32_t i = 0; i < found->second.count; ++i)
+        {
+            const auto& [name, value] = m_values[found->second.first + i];
+            if (name == key)
+            {
+                return value;
+            }
+        }
+        return {};
+    }
+
+private:
+    struct Section
+    {
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+
+    std::string m_text;
+    std::string m_folded;
+    std::unordered_map<std::string_view, Section> m_sections;
+    std::vector<std::pair<std::string_view, std::string_view>> m_values;
+};
+
+// The least a load doing the same work can cost: both files read whole, one index of the
+// info file's sections and keys folded to lower case, the same four lookups per row and the
+// same rows in the same sorted list; only the proof that the info file is still the one
+// indexed, and the keeping of the index between calls, are left out.
+void SameWorkFloor(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    std::vector<std::string> keys;
+    for (const std::string_view key : kInfoKeys)
+    {
+        keys.emplace_back(key);
+        std::transform(keys.back().begin(), keys.back().end(), keys.back().begin(), Folded);
+    }
+    InMemoryList list;
+    list.SetSorted(true);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        list.ClearItems();
+        state.ResumeTiming();
+        const FoldedProfileIndex index(ReadWhole(InfoFilePath(program.dir)));
+        const std::string names = ReadWhole(ListFilePath(program.dir));
+        std::string section;
+        ForEachLine(names,
+                    [&](std::string_view line)
+                    {
+                        if (line.empty())
+                        {
+                            return;
+                        }
+                        const RowId row = list.AddItem(std::string(line));
+                        section = InfoSectionFor(line);
+                        std::transform(section.begin(), section.end(), section.begin(), Folded);
+                        for (std::size_t i = 0; i < keys.size(); ++i)
+                        {
+                            list.SetSubItem(row, static_cast<int>(i + 1),
+                                            std::string(index.Find(section, keys[i])));
+                        }
+                    });
+        benchmark::DoNotOptimize(&list.RowAt(0));
+        if (list.RowCount() != rows)
+        {
+            state.SkipWithError("the floor did not give one row per line");
+            return;
+        }
+    }
+    // The same work: the same rows, value for value, as the load builds.
+    InMemoryList loaded;
+    loaded.SetSorted(true);
+    if (!LoadInto(loaded, program.dir, rows))
+    {
+        state.SkipWithError("the load did not give one row per line");
+        return;
+    }
+    for (std::size_t i = 0; i < rows; ++i)
+    {
+        if (!(list.RowAt(i) == loaded.RowAt(i)))
+        {
+            state.SkipWithError("the floor's rows are not the load's");
+            return;
+        }
+    }
+    SetRowCounters(state, rows);
+}
+
 // What the reader's proof of currency alone costs: one stat of the info file per lookup,
 // four per row, nothing read or looked up. Where system calls are dear this is most of a
 // load.
@@ -552,6 +736,11 @@ void Register()
     for (const std::size_t rows : kSizes)
     {
         timed(benchmark::RegisterBenchmark(("floor/" + std::to_string(rows)).c_str(), Floor, rows));
+    }
+    for (const std::size_t rows : kSizes)
+    {
+        load(benchmark::RegisterBenchmark(("same_work_floor/" + std::to_string(rows)).c_str(),
+                                          SameWorkFloor, rows));
     }
     for (const std::size_t rows : kSizes)
     {
