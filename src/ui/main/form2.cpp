@@ -29,6 +29,7 @@
 #include "ui/main/list_update_batch.h"
 #include "ui/main/list_view_controls.h"
 #include "ui/main/rom_list_model.h"
+#include "ui/main/status_panels.h"
 #include "ui/runtime/app_pictures.h"
 #include "ui/runtime/busy_cursor.h"
 #include "ui/runtime/design_font.h"
@@ -190,6 +191,7 @@ void Form2::BuildStatusBar()
     m_panel1->setObjectName(QStringLiteral("panel1"));
     m_panel2 = new QLabel(bar);
     m_panel2->setObjectName(QStringLiteral("panel2"));
+    auto* panelRow = new StatusPanels(bar);
     QLabel* panels[] = {m_panel1, m_panel2};
     for (std::size_t i = 0; i < 2; ++i)
     {
@@ -200,8 +202,9 @@ void Form2::BuildStatusBar()
         panel->setFocusPolicy(Qt::NoFocus);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
-        bar->addWidget(panel);
+        panelRow->AddPanel(panel);
     }
+    bar->addWidget(panelRow, 1);
 
     m_controls = std::make_unique<ListViewControls>(*m_listView, *m_panel1, *m_panel2);
     m_model = new RomListModel(*m_controls, this);
