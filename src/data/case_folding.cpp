@@ -23,11 +23,13 @@ static_assert(std::is_sorted(std::begin(kSimpleFoldings), std::end(kSimpleFoldin
                              { return a.from < b.from; }),
               "the lookup below needs the table in ascending order");
 
-// The foldings of the ASCII code points, taken from the table once: most letters of most
-// names are ASCII, and an array index is cheaper than the search of the table.
-constexpr std::array<char32_t, 0x80> kAsciiFoldings = []
+// The foldings of the code points below U+0800 (ASCII, Latin, Greek, Cyrillic, Armenian ...:
+// the letters of nearly every name), taken from the table once, so that they are found by an
+// index instead of a search of the table.
+constexpr std::size_t kDirectFoldings = 0x800;
+constexpr std::array<char32_t, kDirectFoldings> kLowFoldings = []
 {
-    std::array<char32_t, 0x80> folded{};
+    std::array<char32_t, kDirectFoldings> folded{};
     for (std::size_t c = 0; c < folded.size(); ++c)
     {
         folded[c] = static_cast<char32_t>(c);
@@ -46,9 +48,9 @@ constexpr std::array<char32_t, 0x80> kAsciiFoldings = []
 
 char32_t SimpleCaseFold(char32_t c)
 {
-    if (c < kAsciiFoldings.size())
+    if (c < kLowFoldings.size())
     {
-        return kAsciiFoldings[c];
+        return kLowFoldings[c];
     }
     const auto* const found = std::lower_bound(
         std::begin(kSimpleFoldings), std::end(kSimpleFoldings), c,
