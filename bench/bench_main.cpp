@@ -32,6 +32,7 @@
 #include "data/settings.h"
 #include "list/column_sort.h"
 #include "list/full_load.h"
+#include "list/keyword_matcher.h"
 #include "list/keyword_search.h"
 #include "list/message_presenter.h"
 #include "tests/data/naive_profile_reader.h"
@@ -406,6 +407,41 @@ void Search(benchmark::State& state, std::size_t rows, bool nonAscii)
     state.counters["matches"] = static_cast<double>(list.RowCount());
     state.counters["match_pct"] =
         100.0 * static_cast<double>(list.RowCount()) / static_cast<double>(rows);
+}
+
+// The test of every name of the list against the keyword alone, over the names held in
+// memory: what the search adds to reading the list file, without the four values read for
+// each row it finds, which are most of a search.
+void MatchOnly(benchmark::State& state, std::size_t rows, bool nonAscii)
+{
+    const Program& program = ProgramOf(rows);
+    const std::string_view keyword = nonAscii ? kNonAsciiSearchKeyword : kSearchKeyword;
+    const std::size_t expected =
+        nonAscii ? program.files.nonAsciiKeywordMatches : program.files.keywordMatches;
+    std::vector<std::string> names;
+    ListFileReader reader(ListFilePath(program.dir));
+    std::string line;
+    while (reader.ReadLine(line))
+    {
+        names.push_back(line);
+    }
+    std::size_t matches = 0;
+    for (auto _ : state)
+    {
+        KeywordMatcher matcher(keyword);
+        matches = 0;
+        for (const std::string& name : names)
+        {
+            matches += matcher.Matches(name) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(matches);
+    }
+    if (matches != expected)
+    {
+        state.SkipWithError("the matcher did not find the lines with the keyword");
+        return;
+    }
+    SetRowCounters(state, rows);
 }
 
 // Each click flips the order, so every iteration sorts again.
@@ -783,6 +819,12 @@ void Register()
     {
         timed(benchmark::RegisterBenchmark(("search_non_ascii/" + std::to_string(rows)).c_str(),
                                            Search, rows, true));
+    }
+    for (const bool nonAscii : {false, true})
+    {
+        timed(benchmark::RegisterBenchmark(
+            (nonAscii ? "match_only_non_ascii/100000" : "match_only/100000"), MatchOnly,
+            std::size_t{100'000}, nonAscii));
     }
     for (std::int32_t column = 1; column <= 5; ++column)
     {
