@@ -76,7 +76,8 @@ inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Cou
          "before a heading on line 1, a list name whose section has a tab at an end, list "
          "lines ended by an LF alone"},
         {FindingId::kMixedEncoding, "mixed-encoding", Severity::kWarning,
-         "UTF-8 lines and lines that are not UTF-8 in one file"},
+         "UTF-8 lines and lines that are not UTF-8 in one file: read in one encoding (an "
+         "editor, Windows' code page) one of the two groups shows wrongly"},
         {FindingId::kControlCharacter, "control-character", Severity::kWarning,
          "NUL or another control byte inside a name or value"},
         {FindingId::kSettings, "settings", Severity::kWarning,

@@ -15,16 +15,19 @@ void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
     ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings);
     findings.insert(findings.end(), std::make_move_iterator(facts.findings.begin()),
                     std::make_move_iterator(facts.findings.end()));
-    const auto add = [&](std::uint32_t line, std::string message)
+    // `names`: the key, and its value when it has one.
+    const auto add = [&](std::uint32_t line, std::string message, std::vector<std::string> names)
     {
-        findings.push_back(
-            Finding{CheckedFile::kSettings, line, FindingId::kSettings, std::move(message), {}});
+        findings.push_back(Finding{CheckedFile::kSettings, line, FindingId::kSettings,
+                                   std::move(message), std::move(names)});
     };
 
     if (!facts.index)
     {
-        add(0, "cannot be read: clversion is empty and firstime reads as not 1, so the list "
-               "fills when the main window opens");
+        add(0,
+            "cannot be read: clversion is empty and firstime reads as not 1, so the list "
+            "fills when the main window opens",
+            {});
         return;
     }
     const profile::ProfileIndex& index = *facts.index;
@@ -35,21 +38,26 @@ void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
         section == profile::ProfileIndex::kNoSection ? 0 : facts.sectionLines[section];
     const auto keyLine = [&](std::uint32_t value)
     { return value == profile::ProfileIndex::kNoValue ? sectionLine : facts.valueLines[value]; };
+    const std::string versionKey(kListVersionKey);
+    const std::string firstRunKey(kFirstRunKey);
     std::string heading = "[";
     heading.append(kSettingsSection).push_back(']');
 
     const std::uint32_t version = index.FindValueNumber(section, kListVersionKey);
     if (version == profile::ProfileIndex::kNoValue)
     {
-        add(sectionLine, "no " + std::string(kListVersionKey) + " in " + heading +
-                             ": the caption, the hint and the About box show their fixed "
-                             "texts alone");
+        add(sectionLine,
+            "no " + versionKey + " in " + heading +
+                ": the caption, the hint and the About box show their fixed "
+                "texts alone",
+            {versionKey});
     }
     else if (index.ValueAt(version).empty())
     {
-        add(keyLine(version), std::string(kListVersionKey) +
-                                  " is empty: the caption, the hint and the About box show "
-                                  "their fixed texts alone");
+        add(keyLine(version),
+            versionKey + " is empty: the caption, the hint and the About box show "
+                         "their fixed texts alone",
+            {versionKey});
     }
     else if (facts.valueLengths[version] > kMaxProfileValueLength)
     {
@@ -57,9 +65,9 @@ void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
             CheckedFile::kSettings,
             keyLine(version),
             FindingId::kValueCut,
-            std::string(kListVersionKey) + " is " + std::to_string(facts.valueLengths[version]) +
+            versionKey + " is " + std::to_string(facts.valueLengths[version]) +
                 " bytes long: it shows cut to its first " + std::to_string(kMaxProfileValueLength),
-            {std::string(kListVersionKey)}});
+            {versionKey}});
     }
 
     const std::uint32_t firstRun = index.FindValueNumber(section, kFirstRunKey);
@@ -69,10 +77,12 @@ void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
     {
         add(keyLine(firstRun),
             (firstRun == profile::ProfileIndex::kNoValue
-                 ? "no " + std::string(kFirstRunKey) + " in " + heading
-                 : std::string(kFirstRunKey) + " " + QuotedName(firstRunText) +
-                       " is not a number") +
-                ": it reads as not 1, so the list fills when the main window opens");
+                 ? "no " + firstRunKey + " in " + heading
+                 : firstRunKey + " " + QuotedName(firstRunText) + " is not a number") +
+                ": it reads as not 1, so the list fills when the main window opens",
+            firstRun == profile::ProfileIndex::kNoValue
+                ? std::vector<std::string>{firstRunKey}
+                : std::vector<std::string>{firstRunKey, std::string(firstRunText)});
     }
 }
 

@@ -99,7 +99,10 @@ std::optional<Finding> EncodingTally::Result(CheckedFile file) const
     finding.id = FindingId::kMixedEncoding;
     finding.line = m_other.lines <= m_utf8.lines ? m_other.first : m_utf8.first;
     finding.message = "UTF-8 text (" + lines(m_utf8) + ") and text that is not UTF-8 (" +
-                      lines(m_other) + ") in one file: one of the two shows wrongly on any reading";
+                      lines(m_other) +
+                      ") in one file: the viewer reads each text by its own bytes, but "
+                      "an editor, or a reader that takes the file in one encoding, shows one of "
+                      "the two wrongly";
     return finding;
 }
 

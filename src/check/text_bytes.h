@@ -33,8 +33,10 @@ std::optional<std::size_t> FirstControlByte(std::string_view text);
 // byte, 8-bit ones included, as it is.
 std::string QuotedName(std::string_view text);
 
-// Counts the lines of a file by TextKind, for the mixed-encoding finding: a file with both
-// UTF-8 lines and other 8-bit lines shows one of the two groups wrongly however it is read.
+// Counts the lines of a file by TextKind, for the mixed-encoding finding. The viewer decodes
+// each text on its own, but a file with both UTF-8 lines and other 8-bit lines shows one of
+// the two groups wrongly wherever it is read in one encoding: in an editor, or on the
+// original platform, which reads every file in its code page.
 class EncodingTally final
 {
 public:

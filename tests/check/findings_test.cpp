@@ -1,7 +1,10 @@
-// One small program directory per finding: the exact lines the checker prints for it.
+// One small program directory per finding: the exact lines the checker prints for it, and
+// the same findings with the names involved in its JSON document.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +46,8 @@ struct Case
     std::string settingsName = "vantorcl.ini";
     std::vector<std::pair<std::string, std::string>> otherFiles = {};
     Lines lines = {}; // the report, summary line included
+    // By finding, the "names" of its JSON object as printed.
+    Lines names = {};
 };
 
 const std::string kSummary = "1 name, 1 section: 0 errors, 0 warnings";
@@ -66,62 +71,72 @@ const Case kCases[] = {
      .list = "Alpha (U)\r\nBeta (E)\r\n",
      .lines = {"romdb.dat:2: warning: no section \"Beta(E)\" in rominfo.dat for \"Beta (E)\": its "
                "row shows no values [missing-section]",
-               "2 names, 1 section: 0 errors, 1 warning"}},
+               "2 names, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["Beta (E)", "Beta(E)"])j"}},
     {.name = "missing-section: the empty section name",
      .list = "Alpha (U)\r\n _ \r\n",
      .lines = {"romdb.dat:2: warning: \" _ \" gives the empty section name: its row shows no "
                "values [missing-section]",
-               "2 names, 1 section: 0 errors, 1 warning"}},
+               "2 names, 1 section: 0 errors, 1 warning"},
+     .names = {R"j([" _ ", ""])j"}},
     {.name = "missing-section: no info file",
      .infoName = "",
      .lines = {"rominfo.dat: warning: cannot be read: no name of the list has values "
                "[missing-section]",
-               "1 name, 0 sections: 0 errors, 1 warning"}},
+               "1 name, 0 sections: 0 errors, 1 warning"},
+     .names = {R"j([])j"}},
 
     // missing-key
     {.name = "missing-key",
      .info = "[Alpha(U)]\r\nMICROCODE=M1\r\npl=5\r\n",
      .lines = {"rominfo.dat:1: warning: section \"Alpha(U)\" has no RS, COMMENT: its row shows "
                "nothing there [missing-key]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["Alpha(U)", "RS", "COMMENT"])j"}},
 
     // unreached-section
     {.name = "unreached-section",
      .info = kInfo + "\r\n[Gamma]\r\npl=1\r\n",
      .lines = {"rominfo.dat:7: warning: section \"Gamma\" is reached by no name in romdb.dat "
                "[unreached-section]",
-               "1 name, 2 sections: 0 errors, 1 warning"}},
+               "1 name, 2 sections: 0 errors, 1 warning"},
+     .names = {R"j(["Gamma"])j"}},
 
     // section-collision
     {.name = "section-collision: spaces and underscores",
      .list = "Alpha (U)\r\nAlpha_(U)\r\n",
      .lines = {"romdb.dat:2: warning: \"Alpha_(U)\" reads the same section \"Alpha(U)\" as "
                "\"Alpha (U)\" on line 1: both rows show the same values [section-collision]",
-               "2 names, 1 section: 0 errors, 1 warning"}},
+               "2 names, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["Alpha_(U)", "Alpha (U)", "Alpha(U)"])j"}},
     {.name = "section-collision: letter case",
      .list = "Alpha (U)\r\n\r\nALPHA (u)\r\n",
      .lines = {"romdb.dat:3: warning: \"ALPHA (u)\" reads the same section \"Alpha(U)\" as "
                "\"Alpha (U)\" on line 1: both rows show the same values [section-collision]",
-               "2 names, 1 section: 0 errors, 1 warning"}},
+               "2 names, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["ALPHA (u)", "Alpha (U)", "Alpha(U)"])j"}},
 
     // duplicate-name
     {.name = "duplicate-name",
      .list = "Alpha (U)\r\nAlpha (U)\r\n",
      .lines = {"romdb.dat:2: warning: \"Alpha (U)\" again (first on line 1): two rows "
                "[duplicate-name]",
-               "2 names, 1 section: 0 errors, 1 warning"}},
+               "2 names, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["Alpha (U)"])j"}},
 
     // repeated-section, repeated-key
     {.name = "repeated-section",
      .info = kInfo + "[ALPHA(U)]\r\npl=1\r\n",
      .lines = {"rominfo.dat:6: error: section \"ALPHA(U)\" again (first on line 1): no key under "
                "this heading is ever read [repeated-section]",
-               "1 name, 1 section: 1 error, 0 warnings"}},
+               "1 name, 1 section: 1 error, 0 warnings"},
+     .names = {R"j(["ALPHA(U)"])j"}},
     {.name = "repeated-key",
      .info = "[Alpha(U)]\r\nMICROCODE=M1\r\npl=5\r\nPL=4\r\nRS=100%\r\nCOMMENT=Fine.\r\n",
      .lines = {"rominfo.dat:4: error: key \"PL\" again in section \"Alpha(U)\" (first on line 3): "
                "this line is ignored [repeated-key]",
-               "1 name, 1 section: 1 error, 0 warnings"}},
+               "1 name, 1 section: 1 error, 0 warnings"},
+     .names = {R"j(["Alpha(U)", "PL"])j"}},
 
     // value-cut
     {.name = "value-cut",
@@ -129,14 +144,23 @@ const Case kCases[] = {
              "\r\n",
      .lines = {"rominfo.dat:5: error: COMMENT of section \"Alpha(U)\" is 800 bytes long: it "
                "shows cut to its first 799 [value-cut]",
-               "1 name, 1 section: 1 error, 0 warnings"}},
+               "1 name, 1 section: 1 error, 0 warnings"},
+     .names = {R"j(["Alpha(U)", "COMMENT"])j"}},
+
+    {.name = "value-cut: clversion",
+     .settings = "[SETTINGS]\r\nclversion=" + std::string(800, 'v') + "\r\nfirstime=0\r\n",
+     .lines = {"vantorcl.ini:2: error: clversion is 800 bytes long: it shows cut to its first 799 "
+               "[value-cut]",
+               "1 name, 1 section: 1 error, 0 warnings"},
+     .names = {R"j(["clversion"])j"}},
 
     // level-out-of-scale
     {.name = "level-out-of-scale",
      .info = InfoFor("Alpha(U)", "6"),
      .lines = {"rominfo.dat:3: warning: pl \"6\" of section \"Alpha(U)\" is not a level of the "
                "scale 0 to 5 [level-out-of-scale]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["Alpha(U)", "6"])j"}},
     {.name = "level-out-of-scale: empty, and two digits",
      .list = "Alpha (U)\r\nBeta (U)\r\n",
      .info = InfoFor("Alpha(U)", "") + InfoFor("Beta(U)", "05"),
@@ -144,7 +168,8 @@ const Case kCases[] = {
                "scale 0 to 5 [level-out-of-scale]",
                "rominfo.dat:8: warning: pl \"05\" of section \"Beta(U)\" is not a level of the "
                "scale 0 to 5 [level-out-of-scale]",
-               "2 names, 2 sections: 0 errors, 2 warnings"}},
+               "2 names, 2 sections: 0 errors, 2 warnings"},
+     .names = {R"j(["Alpha(U)", ""])j", R"j(["Beta(U)", "05"])j"}},
 
     // read-differently-on-windows
     {.name = "read-differently-on-windows: a ']' inside a heading's name",
@@ -153,38 +178,45 @@ const Case kCases[] = {
      .lines = {"rominfo.dat:1: warning: heading \"[Alpha(U)[!]]\" names section \"Alpha(U)[!]\" "
                "here but \"Alpha(U)[!\" on Windows, which ends the name at the first \"]\" "
                "[read-differently-on-windows]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["Alpha(U)[!]", "Alpha(U)[!"])j"}},
     {.name = "read-differently-on-windows: a byte-order mark before the first heading",
      .info = "\xEF\xBB\xBF" + kInfo,
      .lines = {"rominfo.dat:1: warning: a UTF-8 byte-order mark stands before the heading of "
                "section \"Alpha(U)\": Windows reads the mark as part of the line and loses the "
                "section [read-differently-on-windows]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["Alpha(U)"])j"}},
     {.name = "read-differently-on-windows: a tab at an end of the section name",
      .list = "\tAlpha (U)\r\n",
      .lines = {"romdb.dat:1: warning: \"\\tAlpha (U)\" gives section \"\\tAlpha(U)\" with a tab "
                "or vertical tab at an end: found here, where blanks are trimmed, but not on "
                "Windows, which trims only spaces [read-differently-on-windows]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["\tAlpha (U)", "\tAlpha(U)"])j"}},
     {.name = "read-differently-on-windows: line ends of an LF alone",
      .list = "Alpha (U)\r\nBeta (E)\nGamma (J)\n",
      .info = kInfo + InfoFor("Beta(E)") + InfoFor("Gamma(J)"),
      .lines = {"romdb.dat:2: warning: 2 lines end with a line feed alone, the first this one: "
                "Windows ends lines at CR or CR LF only and reads the lines they join as one "
                "name [read-differently-on-windows]",
-               "3 names, 3 sections: 0 errors, 1 warning"}},
+               "3 names, 3 sections: 0 errors, 1 warning"},
+     .names = {R"j([])j"}},
 
     // mixed-encoding
     {.name = "mixed-encoding",
      .list = "Caf\xC3\xA9 (U)\r\nCaf\xE9 (E)\r\nCaf\xC3\xA9 (J)\r\n",
      .info = InfoFor("Caf\xC3\xA9(U)") + InfoFor("Caf\xE9(E)") + InfoFor("Caf\xC3\xA9(J)"),
      .lines = {"romdb.dat:2: warning: UTF-8 text (2 lines, the first on line 1) and text that "
-               "is not UTF-8 (1 line, the first on line 2) in one file: one of the two shows "
-               "wrongly on any reading [mixed-encoding]",
+               "is not UTF-8 (1 line, the first on line 2) in one file: the viewer reads each "
+               "text by its own bytes, but an editor, or a reader that takes the file in one "
+               "encoding, shows one of the two wrongly [mixed-encoding]",
                "rominfo.dat:6: warning: UTF-8 text (2 lines, the first on line 1) and text that "
-               "is not UTF-8 (1 line, the first on line 6) in one file: one of the two shows "
-               "wrongly on any reading [mixed-encoding]",
-               "3 names, 3 sections: 0 errors, 2 warnings"}},
+               "is not UTF-8 (1 line, the first on line 6) in one file: the viewer reads each "
+               "text by its own bytes, but an editor, or a reader that takes the file in one "
+               "encoding, shows one of the two wrongly [mixed-encoding]",
+               "3 names, 3 sections: 0 errors, 2 warnings"},
+     .names = {R"j([])j", R"j([])j"}},
 
     // control-character
     {.name = "control-character",
@@ -196,33 +228,38 @@ const Case kCases[] = {
                "its row shows no values [missing-section]",
                "rominfo.dat:5: warning: control character \"\\x7F\" in the value of \"COMMENT\" "
                "[control-character]",
-               "2 names, 1 section: 0 errors, 3 warnings"}},
+               "2 names, 1 section: 0 errors, 3 warnings"},
+     .names = {R"j(["Be\u0000ta"])j", R"j(["Be\u0000ta", "Be\u0000ta"])j", R"j(["Fine\u007f."])j"}},
 
     // settings
     {.name = "settings: no clversion",
      .settings = "[SETTINGS]\r\nfirstime=0\r\n",
      .lines = {"vantorcl.ini:1: warning: no clversion in [SETTINGS]: the caption, the hint and "
                "the About box show their fixed texts alone [settings]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["clversion"])j"}},
     {.name = "settings: an empty clversion and a firstime that is no number",
      .settings = "[SETTINGS]\r\nclversion=\r\nfirstime=yes\r\n",
      .lines = {"vantorcl.ini:2: warning: clversion is empty: the caption, the hint and the About "
                "box show their fixed texts alone [settings]",
                "vantorcl.ini:3: warning: firstime \"yes\" is not a number: it reads as not 1, so "
                "the list fills when the main window opens [settings]",
-               "1 name, 1 section: 0 errors, 2 warnings"}},
+               "1 name, 1 section: 0 errors, 2 warnings"},
+     .names = {R"j(["clversion"])j", R"j(["firstime", "yes"])j"}},
     {.name = "settings: no section",
      .settings = "clversion=1.0\r\nfirstime=1\r\n",
      .lines = {"vantorcl.ini: warning: no clversion in [SETTINGS]: the caption, the hint and the "
                "About box show their fixed texts alone [settings]",
                "vantorcl.ini: warning: no firstime in [SETTINGS]: it reads as not 1, so the list "
                "fills when the main window opens [settings]",
-               "1 name, 1 section: 0 errors, 2 warnings"}},
+               "1 name, 1 section: 0 errors, 2 warnings"},
+     .names = {R"j(["clversion"])j", R"j(["firstime"])j"}},
     {.name = "settings: no settings file",
      .settingsName = "",
      .lines = {"vantorcl.ini: warning: cannot be read: clversion is empty and firstime reads as "
                "not 1, so the list fills when the main window opens [settings]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j([])j"}},
 
     // file-name-case, file-name-ambiguous
     {.name = "file-name-case",
@@ -230,7 +267,8 @@ const Case kCases[] = {
      .lines = {"ROMDB.DAT: warning: found as \"ROMDB.DAT\" for \"romdb.dat\" only by ignoring "
                "letter case: it works here and on Windows, but not with tools that tell cases "
                "apart [file-name-case]",
-               "1 name, 1 section: 0 errors, 1 warning"}},
+               "1 name, 1 section: 0 errors, 1 warning"},
+     .names = {R"j(["romdb.dat", "ROMDB.DAT"])j"}},
     {.name = "file-name-ambiguous: without the exact name",
      .infoName = "RomInfo.dat",
      .otherFiles = {{"ROMINFO.DAT", InfoFor("Alpha(U)", "1")}},
@@ -240,18 +278,69 @@ const Case kCases[] = {
                "ROMINFO.DAT: error: 2 files answer to \"rominfo.dat\" ignoring letter case "
                "(\"ROMINFO.DAT\", \"RomInfo.dat\"): only \"ROMINFO.DAT\" is read, and a system "
                "that ignores case keeps one of them [file-name-ambiguous]",
-               "1 name, 1 section: 1 error, 1 warning"}},
+               "1 name, 1 section: 1 error, 1 warning"},
+     .names = {R"j(["rominfo.dat", "ROMINFO.DAT"])j",
+               R"j(["rominfo.dat", "ROMINFO.DAT", "RomInfo.dat"])j"}},
     {.name = "file-name-ambiguous: the exact name wins",
      .otherFiles = {{"VantorCL.ini", "[SETTINGS]\r\n"}},
      .lines = {"vantorcl.ini: error: 2 files answer to \"vantorcl.ini\" ignoring letter case "
                "(\"VantorCL.ini\", \"vantorcl.ini\"): only \"vantorcl.ini\" is read, and a "
                "system that ignores case keeps one of them [file-name-ambiguous]",
-               "1 name, 1 section: 1 error, 0 warnings"}},
+               "1 name, 1 section: 1 error, 0 warnings"},
+     .names = {R"j(["vantorcl.ini", "VantorCL.ini", "vantorcl.ini"])j"}},
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FindingsTest : public ::testing::TestWithParam<Case>
 {
 };
+
+// The JSON object of the finding a text line reports ("FILE[:LINE]: SEVERITY: MESSAGE [ID]"),
+// its message left out (the report test checks messages in JSON exactly).
+std::string JsonFindingSkeleton(const std::string& textLine, const std::string& names)
+{
+    static const std::regex kLine(R"(^([^:]+)(?::(\d+))?: (warning|error): .* \[([a-z-]+)\]$)");
+    std::smatch m;
+    if (!std::regex_match(textLine, m, kLine))
+    {
+        return "not a finding: " + textLine;
+    }
+    return "    {\"file\": \"" + m[1].str() +
+           "\", \"line\": " + (m[2].matched ? m[2].str() : "null") + ", \"severity\": \"" +
+           m[3].str() + "\", \"id\": \"" + m[4].str() + "\", \"names\": " + names + "}";
+}
+
+// A JSON report line with its "message" member taken out, and a list's trailing comma.
+std::string WithoutMessage(std::string line)
+{
+    static const std::regex kMessage(R"(, "message": "(?:[^"\\]|\\.)*")");
+    line = std::regex_replace(line, kMessage, "");
+    if (line.starts_with("    {") && line.ends_with("},"))
+    {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The "counts" line of the JSON report for a summary line ("N names, M sections: E errors,
+// W warnings").
+std::string JsonCounts(const std::string& summary)
+{
+    static const std::regex kSummary(
+        R"(^(\d+) names?, (\d+) sections?: (\d+) errors?, (\d+) warnings?$)");
+    std::smatch m;
+    if (!std::regex_match(summary, m, kSummary))
+    {
+        return "not a summary: " + summary;
+    }
+    return "  \"counts\": {\"names\": " + m[1].str() + ", \"sections\": " + m[2].str() +
+           ", \"errors\": " + m[3].str() + ", \"warnings\": " + m[4].str() + ", \"ignored\": 0}";
+}
 
 TEST_P(FindingsTest, PrintsExactlyTheseLines)
 {
@@ -274,6 +363,30 @@ TEST_P(FindingsTest, PrintsExactlyTheseLines)
     EXPECT_EQ(run.lines, c.lines);
     EXPECT_EQ(run.status, c.lines.size() > 1 ? 1 : 0);
     EXPECT_EQ(run.err, "");
+
+    // The JSON document holds the same findings, in the same order, with their names, and
+    // the same counts.
+    const testing::CheckRun json = testing::RunIn(dir, {"--format=json", dir.Path().string()});
+    EXPECT_EQ(json.status, run.status);
+    ASSERT_FALSE(c.lines.empty());
+    ASSERT_EQ(c.names.size(), c.lines.size() - 1) << "the case gives names for each finding";
+    Lines expected = {"{", c.lines.size() == 1 ? "  \"findings\": []," : "  \"findings\": ["};
+    for (std::size_t i = 0; i + 1 < c.lines.size(); ++i)
+    {
+        expected.push_back(JsonFindingSkeleton(c.lines[i], c.names[i]));
+    }
+    if (c.lines.size() > 1)
+    {
+        expected.push_back("  ],");
+    }
+    expected.push_back(JsonCounts(c.lines.back()));
+    expected.push_back("}");
+    Lines got;
+    for (const std::string& line : json.lines)
+    {
+        got.push_back(WithoutMessage(line));
+    }
+    EXPECT_EQ(got, expected);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
