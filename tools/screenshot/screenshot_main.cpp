@@ -1,76 +1,58 @@
-// Renders the main window, opened on the data beside this program, into the PNG file named
-// on the command line, with the status bar showing the hint of a pointer over the list.
+// Saves a part of the X screen into a PNG file once the screen has stopped changing there:
+//   vantorcl_screenshot OUTPUT.png X Y WIDTH HEIGHT
+// take-screenshot.sh uses it on the real program's window, frame included.
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
-#include <QApplication>
-#include <QHeaderView>
-#include <QMouseEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
-#include <QTreeView>
-
-#include "ui/main/form2.h"
-#include "ui/runtime/form_runtime.h"
-#include "ui/runtime/program_directory.h"
+#include <QScreen>
+#include <QThread>
 
 namespace
 {
 
-// The screenshot shows no message box; a message would mean the data is missing.
-class PrintedMessages final : public vantorcl::MessagePresenter
+QImage Grab(QScreen& screen, int x, int y, int width, int height)
 {
-public:
-    void ShowMessage(std::string_view text) override
-    {
-        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
-        shown = true;
-    }
-    bool shown = false;
-};
-
-// A pointer resting over the second column, so the panels show what they are for.
-void MovePointerOverList(QTreeView& list)
-{
-    QWidget* rows = list.viewport();
-    const int x = list.header()->sectionViewportPosition(1) + 20;
-    const QPointF local(x, 30);
-    QMouseEvent move(QEvent::MouseMove, local, rows->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(rows, &move);
+    return screen.grabWindow(0, x, y, width, height).toImage();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 6)
     {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png X Y WIDTH HEIGHT\n", argv[0]);
         return 2;
     }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+    QGuiApplication app(argc, argv);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        std::fprintf(stderr, "no screen\n");
+        return 1;
     }
-    QApplication app(argc, argv);
+    const int x = std::atoi(argv[2]);
+    const int y = std::atoi(argv[3]);
+    const int width = std::atoi(argv[4]);
+    const int height = std::atoi(argv[5]);
 
-    PrintedMessages messages;
-    vantorcl::FormRuntime runtime(vantorcl::ProgramDirectory(), messages, [] {});
-    auto* form = new vantorcl::Form2(runtime);
-    form->show();
-    QApplication::processEvents();
-    if (auto* list = form->findChild<QTreeView*>(QStringLiteral("ListView")))
+    // The program may still be drawing what the pointer made it show: two pictures a moment
+    // apart that agree are the finished one.
+    QImage last = Grab(*screen, x, y, width, height);
+    for (int tries = 0; tries < 50; ++tries)
     {
-        MovePointerOverList(*list);
-        list->setCurrentIndex(list->model()->index(2, 0));
+        QThread::msleep(100);
+        QImage next = Grab(*screen, x, y, width, height);
+        if (next == last)
+        {
+            break;
+        }
+        last = next;
     }
-    QApplication::processEvents();
-
-    const QPixmap picture = form->grab();
-    const bool saved = picture.save(QString::fromLocal8Bit(argv[1]), "PNG");
-    delete form;
-    if (!saved || messages.shown)
+    if (last.isNull() || !last.save(QString::fromLocal8Bit(argv[1]), "PNG"))
     {
         std::fprintf(stderr, "no screenshot written\n");
         return 1;
