@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include "data/ascii_case.h"
 #include "data/info_section.h"
 #include "data/program_files.h"
 
@@ -192,9 +193,7 @@ void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::pat
         std::string onDisk(name);
         if (names == FileNameCase::Upper)
         {
-            std::transform(onDisk.begin(), onDisk.end(), onDisk.begin(),
-                           [](char c)
-                           { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+            std::transform(onDisk.begin(), onDisk.end(), onDisk.begin(), AsciiUpper);
         }
         const std::filesystem::path file = dir / onDisk;
         WriteFileBytes(file, bytes);
