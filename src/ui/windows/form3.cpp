@@ -62,6 +62,9 @@ void ShowPlayabilityLegend(FormRuntime& runtime, QWidget* owner)
 {
     auto* legend = new Form3(runtime, owner);
     GiveOwnTaskBarButton(*legend);
+    // On X11 this names the window a toolbar first, which task bars there do not list: a
+    // window manager that keeps minimise on every normal window would otherwise offer it,
+    // and minimising the legend hides the main window with it.
     AskForNoMinimise(*legend);
     if (owner != nullptr)
     {
