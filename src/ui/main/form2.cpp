@@ -34,7 +34,9 @@
 #include "ui/runtime/busy_cursor.h"
 #include "ui/runtime/design_font.h"
 #include "ui/runtime/display_text.h"
+#include "ui/runtime/enter_clicks.h"
 #include "ui/runtime/form_runtime.h"
+#include "ui/runtime/menu_bar_keys.h"
 #include "ui/runtime/twips.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
@@ -52,9 +54,10 @@ QPushButton* MakeButton(std::string_view caption, const char* name, const Contro
     auto* button = new QPushButton(DisplayText(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(TwipsRect(place));
-    // Enter in the search box must not press a button.
+    // Enter in the search box must not press a button; Enter on the button itself does.
     button->setAutoDefault(false);
     button->setDefault(false);
+    ClickOnEnter(*button);
     return button;
 }
 
@@ -218,6 +221,7 @@ void Form2::BuildStatusBar()
 void Form2::BuildMenus()
 {
     QMenuBar* bar = menuBar();
+    UseMenuBarKeys(*bar);
     QMenu* file = bar->addMenu(DisplayText(kFileMenuText));
     file->setObjectName(QStringLiteral("mnufile"));
     connect(MakeItem(file, kExitItemText, "mnuexitprogram"), &QAction::triggered, this,

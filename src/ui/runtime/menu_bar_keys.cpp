@@ -1,0 +1,78 @@
+#include "ui/runtime/menu_bar_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+namespace vantorcl
+{
+namespace
+{
+
+// The program's own style, but for one answer: a lone Alt goes to the menu bar. Some styles
+// leave the menu bar out of the keyboard's reach.
+class AltKeyStyle final : public QProxyStyle
+{
+public:
+    AltKeyStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+        {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// F10 in the bar's window, wherever the focus is in it, does what a lone Alt does. The bar
+// takes a lone Alt from the events that its window gets: Alt down, seen as a shortcut
+// override, then Alt up with nothing between.
+class F10Key final : public QObject
+{
+public:
+    F10Key(QMenuBar& bar, QWidget& window) : QObject(&bar), m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window || event->type() != QEvent::KeyPress)
+        {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier)
+        {
+            return false;
+        }
+        // The modifiers as the keyboard reports them: none held as Alt goes down, Alt held as
+        // it comes up (a key event of Alt itself counts Alt in or out accordingly).
+        QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &altDown);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(&m_window, &altUp);
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace
+
+void UseMenuBarKeys(QMenuBar& bar)
+{
+    auto* style = new AltKeyStyle;
+    style->setParent(&bar);
+    bar.setStyle(style);
+    new F10Key(bar, *bar.window());
+}
+
+} // namespace vantorcl
