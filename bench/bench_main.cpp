@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -34,9 +35,9 @@
 #include "list/full_load.h"
 #include "list/keyword_matcher.h"
 #include "list/keyword_search.h"
-#include "list/message_presenter.h"
 #include "tests/data/naive_profile_reader.h"
 #include "tests/support/in_memory_list.h"
+#include "tests/support/recording_messages.h"
 
 namespace vantorcl::bench
 {
@@ -45,13 +46,6 @@ using testing::InMemoryList;
 
 namespace
 {
-
-class CountingMessages final : public MessagePresenter
-{
-public:
-    void ShowMessage(std::string_view) override { ++shown; }
-    int shown = 0;
-};
 
 // One size of program: the same files in two directories, so that what one benchmark
 // does to its files (or to the reader's view of them) never leaks into another.
@@ -116,10 +110,10 @@ void SetRowCounters(benchmark::State& state, std::size_t rows)
 // The viewer's list is sorted, so a load ends with the sort it deferred; RowAt(0) pays it.
 bool LoadInto(InMemoryList& list, const std::filesystem::path& dir, std::size_t expectedRows)
 {
-    CountingMessages messages;
+    testing::RecordingMessages messages;
     LoadAllRoms(list, dir, messages);
     benchmark::DoNotOptimize(list.RowCount() == 0 ? nullptr : &list.RowAt(0));
-    return messages.shown == 0 && list.RowCount() == expectedRows;
+    return messages.shown.empty() && list.RowCount() == expectedRows;
 }
 
 // Loads until the reader trusts the info file's stamp: it does once the same stamp has been
@@ -392,13 +386,13 @@ void Search(benchmark::State& state, std::size_t rows, bool nonAscii)
         state.SkipWithError("the load did not give one row per line");
         return;
     }
-    CountingMessages messages;
+    testing::RecordingMessages messages;
     for (auto _ : state)
     {
         SearchRoms(list, program.dir, keyword, messages);
         benchmark::DoNotOptimize(list.RowCount() == 0 ? nullptr : &list.RowAt(0));
     }
-    if (messages.shown != 0 || list.RowCount() != matches)
+    if (!messages.shown.empty() || list.RowCount() != matches)
     {
         state.SkipWithError("the search did not find the lines with the keyword");
         return;
@@ -839,13 +833,8 @@ void Register()
     }
 }
 
-} // namespace
-
-} // namespace vantorcl::bench
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
-    using namespace vantorcl::bench;
     if (argc == 5 && argv[1] == kChildFlag)
     {
         return RunFirstLoadChild(argv);
@@ -869,4 +858,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+} // namespace vantorcl::bench
+
+int main(int argc, char** argv)
+{
+    // A program directory that cannot be made or written ends the run with its reason.
+    try
+    {
+        return vantorcl::bench::Run(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "vantorcl_bench: " << error.what() << '\n';
+        return 1;
+    }
 }

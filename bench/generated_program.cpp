@@ -4,14 +4,13 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdlib> // mkdtemp
 #include <fstream>
 #include <numeric>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "data/ascii_case.h"
 #include "data/info_section.h"

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "bench/generated_program.h"
-#include "list/message_presenter.h"
+#include "tests/support/recording_messages.h"
 #include "ui/main/form2.h"
 #include "ui/main/rom_list_model.h"
 #include "ui/runtime/form_runtime.h"
@@ -40,13 +40,6 @@ namespace vantorcl::bench
 {
 namespace
 {
-
-class CountingMessages final : public MessagePresenter
-{
-public:
-    void ShowMessage(std::string_view) override { ++shown; }
-    int shown = 0;
-};
 
 // Notes each paint of the list's rows as it is delivered; the paint has ended once control
 // is back in the loop that delivered it.
@@ -224,7 +217,7 @@ public:
     double OpeningMs() const { return m_openingMs; }
 
     std::size_t Rows() const { return m_form->List().RowCount(); }
-    int Messages() const { return m_messages.shown; }
+    std::size_t Messages() const { return m_messages.shown.size(); }
 
 private:
     void WaitForPaint()
@@ -243,7 +236,7 @@ private:
     }
 
     std::unique_ptr<ScratchDir> m_scratch;
-    CountingMessages m_messages;
+    testing::RecordingMessages m_messages;
     std::unique_ptr<FormRuntime> m_runtime;
     Form2* m_form = nullptr;
     QTreeView* m_list = nullptr;
