@@ -2,8 +2,8 @@
 # Installs a built tree into a temporary prefix and starts the installed program through its
 # launcher, with a home of its own: offscreen it must come up and stay up for two seconds
 # without a word of its own, from the program directory the launcher made in that home; on a
-# virtual X server (when xvfb-run and xwininfo are there) its main window must appear. The
-# checker, bin/vantorcl-check, must run on the installed program directory.
+# virtual X server its main window must appear. The checker, bin/vantorcl-check, must run on
+# the installed program directory.
 # Exits non-zero on any failure. (tests/install/ tries the launcher case by case.)
 #
 #   scripts/check-install.sh [build dir]        (default: build)
@@ -76,21 +76,19 @@ said=$(grep -v -e '^This plugin does not support propagateSizeHints()$' \
 echo "check-install: offscreen start passed"
 
 # On a real X server the main window must be mapped, with its caption.
-if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-        "$1" >/dev/null 2>&1 &
-        pid=$!
-        for _ in $(seq 100); do
-            if xwininfo -root -tree | grep -q "\"Vantor compatibility List Version "; then
-                kill -0 "$pid" || exit 1
-                kill "$pid"
-                exit 0
-            fi
-            kill -0 "$pid" 2>/dev/null || exit 1
-            sleep 0.1
-        done
-        kill "$pid"
-        exit 1' check "$launcher" || fail "the main window did not appear on the X server"
-    echo "check-install: main window shown on a virtual X server"
-fi
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+        if xwininfo -root -tree | grep -q "\"Vantor compatibility List Version "; then
+            kill -0 "$pid" || exit 1
+            kill "$pid"
+            exit 0
+        fi
+        kill -0 "$pid" 2>/dev/null || exit 1
+        sleep 0.1
+    done
+    kill "$pid"
+    exit 1' check "$launcher" || fail "the main window did not appear on the X server"
+echo "check-install: main window shown on a virtual X server"
 echo "check-install: passed"
