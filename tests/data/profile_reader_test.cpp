@@ -283,6 +283,8 @@ TEST(ProfileReaderTest, RuleNamesAreUnique)
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 
+#ifndef _WIN32
+// Permission bits are POSIX's.
 TEST(ProfileReaderTest, UnreadableFileGivesEmptyText)
 {
     const testing::TempDir dir;
@@ -295,6 +297,7 @@ TEST(ProfileReaderTest, UnreadableFileGivesEmptyText)
     }
     EXPECT_EQ(ReadProfileValue("s", "k", file), "");
 }
+#endif
 
 TEST(ProfileReaderTest, ReadsThroughASymbolicLink)
 {
@@ -507,7 +510,7 @@ TEST(ProfileRobustness, BinaryJunkAgreesWithTheNaiveReader)
     std::mt19937 random(20240607);
     for (int round = 0; round < 20; ++round)
     {
-        std::string junk(64 * 1024, '\0');
+        std::string junk(std::size_t{64} * 1024, '\0');
         for (char& c : junk)
         {
             c = static_cast<char>(random());

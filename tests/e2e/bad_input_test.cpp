@@ -14,9 +14,10 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "app/startup.h"
 #include "data/rom_entry.h"
@@ -267,6 +268,9 @@ protected:
             return {};
         case File::Kind::NoReadPermission:
         {
+#ifdef _WIN32
+            return "Windows has no permission bits to take away";
+#else
             dir.Write(name, kList);
             std::filesystem::permissions(path, std::filesystem::perms::none);
             // Root, or any process allowed past permission bits, still opens it.
@@ -279,6 +283,7 @@ protected:
                        "file that cannot be opened";
             }
             return {};
+#endif
         }
         case File::Kind::Fifo:
         case File::Kind::LinkToDevZero:

@@ -30,11 +30,15 @@
 #include <utility>
 #include <vector>
 
+// What the kernel shows comes from /proc, open file description locks and device numbers,
+// which only Linux has.
+#ifdef __linux__
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include "app/startup.h"
 #include "tests/e2e/window_watch.h"
@@ -48,6 +52,8 @@ namespace vantorcl
 {
 namespace
 {
+
+#ifdef __linux__
 
 namespace fs = std::filesystem;
 
@@ -565,6 +571,15 @@ TEST_F(NoWritesTest, TheWholeRunLeavesTheProgramDirectoryAsItWasAndHoldsNothingI
         RecordProperty("seen_open_" + name, times);
     }
 }
+
+#else
+
+TEST(NoWritesTest, TheWholeRunLeavesTheProgramDirectoryAsItWasAndHoldsNothingInIt)
+{
+    GTEST_SKIP() << "reads the process's descriptors and locks from /proc, which only Linux has";
+}
+
+#endif
 
 } // namespace
 } // namespace vantorcl
