@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the test suite (which also starts
-# the program once on a real X server), the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzz target and the install check.
-# Installs missing Debian packages first.
+# the program once on a real X server), clang-tidy, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a short run of each fuzz target, the install check and the
+# Debian package. Every build is a preset of CMakePresets.json. Installs missing Debian
+# packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
 
 scripts/install-deps.sh
 
@@ -17,33 +17,25 @@ step "format check"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 step "build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+cmake --preset default
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+step "clang-tidy"
+scripts/tidy.sh build "$jobs"
 
 step "build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER=clang++ -DVANTORCL_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
-cmake --build build-asan -j "$jobs"
-# Qt's own libraries are not built with the sanitizer; their leaks are not ours to report.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 
-if [ -f fuzz/CMakeLists.txt ]; then
-    step "fuzz smoke runs"
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DVANTORCL_WITH_QT=OFF -DVANTORCL_BUILD_TESTS=OFF \
-        -DVANTORCL_BUILD_BENCH=OFF -DVANTORCL_BUILD_FUZZ=ON
-    cmake --build build-fuzz -j "$jobs"
-    scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
-fi
+step "fuzz smoke runs"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
 
-if [ -x scripts/check-install.sh ]; then
-    step "install check"
-    scripts/check-install.sh build
-fi
+step "install check"
+scripts/check-install.sh build
 
 step "Debian package"
 rm -f build/vantorcl_*.deb
