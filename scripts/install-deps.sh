@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libxcb1-dev
-    clang clang-format libclang-rt-14-dev
+    clang clang-format clang-tidy libclang-rt-14-dev
     xvfb xauth x11-utils fonts-dejavu-core
     openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream

@@ -19,7 +19,7 @@ class ListFileReader final
 {
 public:
     // The file is read in blocks of this many bytes; a line may span any number of blocks.
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
     // Opens `file` for reading, without waiting. A file that cannot be opened, or that is no
     // regular file once symbolic links are followed (a directory, a FIFO, a socket, a

@@ -46,14 +46,8 @@ std::uint32_t ValueHash(std::uint32_t section, std::string_view key)
 // Where `c` next occurs in `text` at or after `from`, or text.size().
 std::size_t NextOf(const std::string& text, std::size_t from, char c)
 {
-    if (from >= text.size())
-    {
-        return text.size();
-    }
-    const void* found = std::memchr(text.data() + from, c, text.size() - from);
-    return found == nullptr
-               ? text.size()
-               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    const std::size_t found = text.find(c, from);
+    return found == std::string::npos ? text.size() : found;
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(ListFileReaderTest, TellsHowEachLineEnded)
 
 TEST_F(ListFileReaderTest, ReadsATenMegabyteLine)
 {
-    std::string longLine(10 * 1024 * 1024, 'r');
+    std::string longLine(std::size_t{10} * 1024 * 1024, 'r');
     longLine[12345] = '\0';
     const Lines lines = ReadAll("a\r\n" + longLine + "\r\nb");
     ASSERT_EQ(lines.size(), 3U);

@@ -46,7 +46,7 @@ TempDir::~TempDir()
 
 std::filesystem::path TempDir::Write(std::string_view name, std::string_view bytes) const
 {
-    const auto file = m_path / name;
+    auto file = m_path / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)

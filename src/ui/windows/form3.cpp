@@ -54,8 +54,9 @@ void Form3::reject()
 
 void Form3::keyPressEvent(QKeyEvent* event)
 {
-    // No key handling at all: Escape does not close the window as it would a dialog.
-    QWidget::keyPressEvent(event);
+    // No key handling at all: Escape does not close the window as it would a dialog, so
+    // QDialog's handler is passed over on purpose.
+    QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void ShowPlayabilityLegend(FormRuntime& runtime, QWidget* owner)
