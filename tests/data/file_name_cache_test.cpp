@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,10 +60,8 @@ public:
             return false;
         }
         // Backwards, so the cache has to put them in order itself.
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        {
-            names.push_back(it->first);
-        }
+        std::transform(entries.rbegin(), entries.rend(), std::back_inserter(names),
+                       [](const auto& entry) { return entry.first; });
         return true;
     }
 
