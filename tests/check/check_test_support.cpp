@@ -21,7 +21,7 @@ std::string WithoutPrefix(std::string text, const std::string& prefix)
 
 } // namespace
 
-CheckRun RunIn(const vantorcl::testing::TempDir& dir, std::vector<std::string> args)
+CheckRun RunIn(const vantorcl::testing::TempDir& dir, const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;

@@ -20,6 +20,6 @@ struct CheckRun
 
 // Runs the checker in-process with `args`, every mention of `dir` + "/" taken out of what
 // it prints, so that expected lines name the files alone.
-CheckRun RunIn(const vantorcl::testing::TempDir& dir, std::vector<std::string> args);
+CheckRun RunIn(const vantorcl::testing::TempDir& dir, const std::vector<std::string>& args);
 
 } // namespace vantorcl::check::testing

@@ -28,7 +28,10 @@ protected:
         m_dir.Write("vantorcl.ini", "[SETTINGS]\r\nclversion=2\r\nfirstime=0\r\n");
     }
 
-    testing::CheckRun Run(std::vector<std::string> args) { return testing::RunIn(m_dir, args); }
+    testing::CheckRun Run(const std::vector<std::string>& args)
+    {
+        return testing::RunIn(m_dir, args);
+    }
     std::string Dir() const { return m_dir.Path().string(); }
 
     vantorcl::testing::TempDir m_dir;

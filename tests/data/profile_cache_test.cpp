@@ -153,7 +153,7 @@ TEST_F(ProfileCacheTest, EveryPartOfTheStampCounts)
         m_access.stamp = old;
         edit(*m_access.stamp);
         m_access.now += 10 * kSecond; // every stamp seen long enough to be trusted
-        const std::string read = Read(cache);
+        std::string read = Read(cache);
         m_access.now += 10 * kSecond;
         EXPECT_EQ(Read(cache), read);
         EXPECT_FALSE(IsRacy(cache));

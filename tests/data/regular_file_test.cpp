@@ -71,7 +71,7 @@ TEST(RegularFileTest, MovingHandsTheFileOver)
 TEST(RegularFileTest, AnythingElseIsTurnedAwayAtOnce)
 {
     const testing::TempDir dir;
-    const std::filesystem::path d = dir.Path();
+    const std::filesystem::path& d = dir.Path();
     struct Case
     {
         const char* name;
