@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -25,6 +26,7 @@
 
 #include "bench/generated_program.h"
 #include "check/run_check.h"
+#include "data/file_name_cache.h"
 #include "data/info_section.h"
 #include "data/list_file_reader.h"
 #include "data/profile_cache.h"
@@ -144,6 +146,25 @@ void SetInfoReadCounter(benchmark::State& state, std::uint64_t readsBefore)
     state.counters["info_reads"] =
         benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
 }
+// Directories listed per iteration, to show that a name in another case costs no listing
+// once the directory's listing is kept.
+class ListingCounter
+{
+public:
+    ListingCounter() : m_before(Listings()) {}
+    void Set(benchmark::State& state) const
+    {
+        state.counters["listings"] = benchmark::Counter(static_cast<double>(Listings() - m_before),
+                                                        benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    static std::uint64_t Listings()
+    {
+        return file_names::SystemFileNameCache().GetCounters().listings;
+    }
+    std::uint64_t m_before;
+};
 
 void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::path& dir)
 {
@@ -155,6 +176,7 @@ void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::
         return;
     }
     const std::uint64_t readsBefore = profile::ProcessCache().GetCounters().reads;
+    const ListingCounter listings;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -168,6 +190,7 @@ void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::
     }
     SetRowCounters(state, rows);
     SetInfoReadCounter(state, readsBefore);
+    listings.Set(state);
 }
 
 // The real files and clocks, but every file's times a minute ahead of this machine's clock,
@@ -233,6 +256,7 @@ void SettingsRead(benchmark::State& state, FileNameCase names)
 {
     const Program& program = ProgramOf(kSizes[0]);
     const auto& dir = names == FileNameCase::Upper ? program.upperDir : program.dir;
+    const ListingCounter listings;
     for (auto _ : state)
     {
         std::string version = ReadListVersion(dir);
@@ -243,6 +267,7 @@ void SettingsRead(benchmark::State& state, FileNameCase names)
         }
         benchmark::DoNotOptimize(version);
     }
+    listings.Set(state);
 }
 
 // The info file was just saved again, byte for byte: its timestamps are too fresh to be
