@@ -47,7 +47,8 @@ data_files="romdb.dat rominfo.dat vantorcl.ini"
 
 # start [-u VAR]... [VAR=VALUE]...: starts the launcher with those changes to the
 # environment, from a directory of its own and under a file-size limit of $size_limit
-# blocks when that is set, and waits until its main window is shown. Then
+# KiB when that is set (bash's ulimit -f counts 1024-byte blocks outside POSIX mode), and
+# waits until its main window is shown. Then
 #   $work/shown   holds the caption and the rows (shown_list.py),
 #   $work/ran     the bytes of the executable the process runs,
 #   $ran_path     that executable's path,
@@ -244,7 +245,7 @@ case_upgrade_copied() {
 case_interrupted_copy() {
     need_other_file_system
     local own=$other_fs/.local/share/vantorcl
-    size_limit=$(($(stat -c %s "$installed/vantorcl") / 512 / 2))
+    size_limit=$(($(stat -c %s "$installed/vantorcl") / 1024 / 2))
     start -u XDG_DATA_HOME HOME="$other_fs"
     size_limit=""
     [ "$(wc -l <"$work/said")" = 1 ] || fail "the launcher said: $(cat "$work/said")"
