@@ -5,6 +5,7 @@ by tabs, in the order shown.
     shown_list.py PID
 
 Waits up to 60 seconds for the process's main window to be shown; exits 1 when it is not.
+Other tests that read the window through the bus import it for its functions.
 """
 
 import sys
@@ -47,9 +48,10 @@ def list_table(accessible):
     return None
 
 
-def main():
-    pid = int(sys.argv[1])
-    deadline = time.monotonic() + DEADLINE_SECONDS
+def wait_for_list(pid, seconds=DEADLINE_SECONDS):
+    """The shown main window of process `pid` and its list's table, once both are there;
+    (None, None) when they are not within `seconds`."""
+    deadline = time.monotonic() + seconds
     while True:
         try:
             window = main_window(pid)
@@ -57,15 +59,27 @@ def main():
         except Exception:  # an application that comes or goes while it is asked
             window = table = None
         if table is not None:
-            break
+            return window, table
         if time.monotonic() > deadline:
-            print(f"shown_list: no main window of process {pid} was shown", file=sys.stderr)
-            return 1
+            return None, None
         time.sleep(0.1)
 
+
+def shown_rows(table):
+    """The rows the list shows, each a list of its cells' texts, in the order shown."""
+    return [[table.getAccessibleAt(row, column).name for column in range(table.nColumns)]
+            for row in range(table.nRows)]
+
+
+def main():
+    pid = int(sys.argv[1])
+    window, table = wait_for_list(pid)
+    if table is None:
+        print(f"shown_list: no main window of process {pid} was shown", file=sys.stderr)
+        return 1
+
     print(window.name)
-    for row in range(table.nRows):
-        cells = [table.getAccessibleAt(row, column).name for column in range(table.nColumns)]
+    for cells in shown_rows(table):
         print("\t".join(cells))
     return 0
 

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTreeView>
 
@@ -23,7 +24,10 @@
 #include "list/relayout.h"
 #include "list/start_column_widths.h"
 #include "list/status_hints.h"
+#include "ui/main/accessible_names.h"
 #include "ui/main/form2_design.h"
+#include "ui/main/header_press_actions.h"
+#include "ui/main/list_commands.h"
 #include "ui/main/list_header.h"
 #include "ui/main/list_reorder_batch.h"
 #include "ui/main/list_update_batch.h"
@@ -114,6 +118,8 @@ void Form2::BuildControls()
     setCentralWidget(inside);
 
     m_listView = new QTreeView(inside);
+    // Before anything about the list reaches assistive technologies.
+    OfferHeaderPressActions(*m_listView);
     m_listView->setObjectName(QStringLiteral("ListView"));
     m_listView->setHeader(new ListHeader(m_listView));
     m_listView->setGeometry(TwipsRect(kListViewPlace));
@@ -123,10 +129,13 @@ void Form2::BuildControls()
     // Sorting belongs to the list; a header click goes to the column sort.
     m_listView->setSortingEnabled(false);
     m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows may be selected (Shift and Ctrl clicks, Ctrl+A), to be copied.
+    m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setAllColumnsShowFocus(true);
     m_listView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_listView->setAccessibleName(DisplayText(kListName));
+    m_listView->setAccessibleDescription(DisplayText(kListDescription));
 
     QHeaderView* header = m_listView->header();
     header->setStretchLastSection(false);
@@ -146,6 +155,7 @@ void Form2::BuildControls()
     }
 
     m_command1 = MakeButton(kShowAllCaption, "Command1", kCommand1Place, inside);
+    m_command1->setAccessibleDescription(DisplayText(kShowAllDescription));
     connect(m_command1, &QPushButton::clicked, this, &Form2::ShowAll);
 
     m_searchText = new QLineEdit(inside);
@@ -163,6 +173,11 @@ void Form2::BuildControls()
     m_label1->setGeometry(TwipsRect(kLabel1Place));
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label1->setFocusPolicy(Qt::NoFocus);
+    // The label names the box, for screen readers too; with no & in the caption it gives no
+    // access key.
+    m_label1->setBuddy(m_searchText);
+    m_searchText->setAccessibleName(DisplayText(kSearchLabelCaption));
+    m_searchText->setAccessibleDescription(DisplayText(kSearchBoxDescription));
     {
         // The designed face is a symbol font few systems have; the system face, bold, at
         // the designed size reads the same.
@@ -173,6 +188,7 @@ void Form2::BuildControls()
     }
 
     m_command2 = MakeButton(kOkCaption, "Command2", kCommand2Place, inside);
+    m_command2->setAccessibleDescription(DisplayText(kOkDescription));
     connect(m_command2, &QPushButton::clicked, this, &Form2::SearchForText);
 
     setTabOrder(m_listView, m_command1);
@@ -188,6 +204,11 @@ void Form2::BuildStatusBar()
     bar->setFixedHeight(TwipsToPixels(kStatusBarHeight));
     // A narrow window cuts the panels off instead of refusing to get narrower.
     bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    bar->setAccessibleName(DisplayText(kStatusBarName));
+    if (auto* grip = bar->findChild<QSizeGrip*>())
+    {
+        grip->setAccessibleName(DisplayText(kSizeGripName));
+    }
     setStatusBar(bar);
 
     m_panel1 = new QLabel(bar);
@@ -205,6 +226,8 @@ void Form2::BuildStatusBar()
         panel->setFocusPolicy(Qt::NoFocus);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
+        panel->setAccessibleName(PanelAccessibleName(i, QString()));
+        panel->setAccessibleDescription(DisplayText(kPanelDescriptions[i]));
         panelRow->AddPanel(panel);
     }
     bar->addWidget(panelRow, 1);
@@ -216,19 +239,23 @@ void Form2::BuildStatusBar()
     // in a list just emptied, not from where the old ones were scrolled to.
     connect(m_model, &QAbstractItemModel::modelReset, m_listView, &QAbstractItemView::scrollToTop);
     SetStartColumnWidths(List());
+    new ListCommands(*m_listView, List());
 }
 
 void Form2::BuildMenus()
 {
     QMenuBar* bar = menuBar();
+    bar->setAccessibleName(DisplayText(kMenuBarName));
     UseMenuBarKeys(*bar);
     QMenu* file = bar->addMenu(DisplayText(kFileMenuText));
     file->setObjectName(QStringLiteral("mnufile"));
+    file->setAccessibleName(file->title());
     connect(MakeItem(file, kExitItemText, "mnuexitprogram"), &QAction::triggered, this,
             &Form2::ExitProgram);
 
     QMenu* help = bar->addMenu(DisplayText(kHelpMenuText));
     help->setObjectName(QStringLiteral("mnuhelp"));
+    help->setAccessibleName(help->title());
     connect(MakeItem(help, kLegendItemText, "mnuaboutpl"), &QAction::triggered, this,
             [this] { OpenHelpWindow(m_openLegend); });
     connect(MakeItem(help, kAboutItemText, "MnuAboutCL"), &QAction::triggered, this,

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTreeView>
 
+#include "ui/main/accessible_names.h"
 #include "ui/runtime/display_text.h"
 #include "ui/runtime/twips.h"
 
@@ -38,9 +39,29 @@ void ListViewControls::SetHeight(float twips)
     m_view.resize(m_view.width(), TwipsToPixels(twips));
 }
 
+// A text the panel already shows is not set again: every move of the pointer sets a panel,
+// and a screen reader should hear a panel only when what it says changes.
 void ListViewControls::SetPanelText(int index, const std::string& text)
 {
-    m_panels[static_cast<std::size_t>(index - 1)]->setText(DisplayText(text));
+    const auto i = static_cast<std::size_t>(index - 1);
+    QLabel& panel = *m_panels[i];
+    const QString shown = DisplayText(text);
+    if (shown == panel.text())
+    {
+        return;
+    }
+    panel.setText(shown);
+    panel.setAccessibleName(PanelAccessibleName(i, shown));
+}
+
+QString PanelAccessibleName(std::size_t panel, const QString& text)
+{
+    QString name = DisplayText(kPanelNames[panel]);
+    if (!text.isEmpty())
+    {
+        name += QStringLiteral(": ") + text;
+    }
+    return name;
 }
 
 } // namespace vantorcl

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include <QString>
 
 #include "list/list_controls.h"
 
@@ -28,5 +31,8 @@ private:
     QTreeView& m_view;
     std::array<QLabel*, 2> m_panels;
 };
+
+// The accessible name of status-bar panel `panel` (0 or 1) while it shows `text`.
+QString PanelAccessibleName(std::size_t panel, const QString& text);
 
 } // namespace vantorcl

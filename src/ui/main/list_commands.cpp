@@ -1,0 +1,136 @@
+#include "ui/main/list_commands.h"
+
+#include <vector>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeView>
+
+#include "data/text_decoding.h"
+#include "list/copied_rows.h"
+
+namespace vantorcl
+{
+
+namespace
+{
+
+constexpr const char* kCopyText = "Copy";
+
+// The column (0 to 4) that Ctrl plus a digit key sorts by, or -1.
+int SortKeyColumn(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() & ~Qt::KeypadModifier & ~Qt::GroupSwitchModifier;
+    if (modifiers != Qt::ControlModifier)
+    {
+        return -1;
+    }
+    const int column = key.key() - Qt::Key_1;
+    return column >= 0 && column < static_cast<int>(kColumnCount) ? column : -1;
+}
+
+} // namespace
+
+ListCommands::ListCommands(QTreeView& view, const ListModel& list)
+    : QObject(&view), m_view(view), m_list(list)
+{
+    setObjectName(QStringLiteral("listCommands"));
+    m_menu = new QMenu(&view);
+    m_menu->setObjectName(QStringLiteral("listMenu"));
+    m_menu->setAccessibleName(QStringLiteral("List commands"));
+    m_copy = m_menu->addAction(QString::fromLatin1(kCopyText));
+    m_copy->setObjectName(QStringLiteral("copyRows"));
+    // Shown beside the item only: the list's key filter does the copying, so the key works
+    // whether or not the menu was ever opened.
+    m_copy->setShortcut(QKeySequence::Copy);
+    m_copy->setShortcutContext(Qt::WidgetShortcut);
+    m_copy->setShortcutVisibleInContextMenu(true);
+    connect(m_copy, &QAction::triggered, this, &ListCommands::CopySelectedRows);
+
+    m_view.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_view, &QWidget::customContextMenuRequested, this, &ListCommands::ShowContextMenu);
+    m_view.installEventFilter(this);
+}
+
+QString ListCommands::SelectedRowsText() const
+{
+    std::vector<std::size_t> positions;
+    if (const QItemSelectionModel* selection = m_view.selectionModel())
+    {
+        // The view's rows are the list's positions, one for one.
+        for (const QItemSelectionRange& range : selection->selection())
+        {
+            for (int row = range.top(); row <= range.bottom(); ++row)
+            {
+                positions.push_back(static_cast<std::size_t>(row));
+            }
+        }
+    }
+    return ClipboardText(CopiedRowsText(m_list, std::move(positions)));
+}
+
+void ListCommands::CopySelectedRows() const
+{
+    QGuiApplication::clipboard()->setText(SelectedRowsText());
+}
+
+bool ListCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_view || event->type() != QEvent::KeyPress)
+    {
+        return QObject::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy))
+    {
+        CopySelectedRows();
+        return true;
+    }
+    if (const int column = SortKeyColumn(*key); column >= 0)
+    {
+        // The same signal a click on the header gives, so both take one path.
+        emit m_view.header()->sectionClicked(column);
+        return true;
+    }
+    return false;
+}
+
+void ListCommands::ShowContextMenu(const QPoint& position)
+{
+    m_copy->setEnabled(m_view.selectionModel() != nullptr &&
+                       m_view.selectionModel()->hasSelection());
+    m_menu->popup(m_view.viewport()->mapToGlobal(position));
+}
+
+QString ClipboardText(std::string_view copiedRows)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(copiedRows.size()));
+    std::u32string decoded;
+    const auto append = [&text, &decoded](std::string_view field)
+    {
+        DecodeText(field, decoded);
+        text += QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < copiedRows.size(); ++i)
+    {
+        const char c = copiedRows[i];
+        if (c == '\t' || c == '\n')
+        {
+            append(copiedRows.substr(start, i - start));
+            text += QLatin1Char(c);
+            start = i + 1;
+        }
+    }
+    append(copiedRows.substr(start));
+    return text;
+}
+
+} // namespace vantorcl

@@ -1,0 +1,227 @@
+"""The main window through the accessibility bus, as a screen reader meets it, on a real X
+server: every control is named, a column header's press action sorts the list, a status-bar
+panel's change is announced once per change, and Ctrl+1 and Ctrl+C work from the keyboard.
+Runs under tests/desktop/with-desktop.sh --a11y:
+
+    list_access_test.py VIEWER_EXECUTABLE
+
+The viewer runs on a small list of this test's own, from a directory of its own. With
+QT_SCALE_FACTOR set, the pointer is placed in the screen's own pixels.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
+import shown_list  # noqa: E402
+
+DEADLINE_SECONDS = 30
+
+LIST_FILE = "Delta Run (U)\r\nAlpha Quest (E)\r\nCharlie_Cup (J)\r\n"
+INFO_FILE = ("[DeltaRun(U)]\r\nMICROCODE=PLYEX\r\npl=3\r\nRS=70%\r\nCOMMENT=fog\tthick\r\n"
+             "[AlphaQuest(E)]\r\nMICROCODE=VSPEX\r\npl=5\r\nRS=100%\r\nCOMMENT=alpha\r\n"
+             "[CharlieCup(J)]\r\nMICROCODE=Custom\r\npl=1\r\nRS=20%\r\nCOMMENT=mid\r\n")
+SETTINGS_FILE = "[SETTINGS]\r\nclversion=3.14\r\nfirstime=0\r\n"
+
+ALPHA = ["Alpha Quest (E)", "VSPEX", "5", "100%", "alpha"]
+DELTA = ["Delta Run (U)", "PLYEX", "3", "70%", "fog\tthick"]
+CHARLIE = ["Charlie_Cup (J)", "Custom", "1", "20%", "mid"]
+
+# Roles that are not controls: inside areas, and the list's cells, named by their texts.
+NOT_CONTROLS = {pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_TABLE_CELL,
+                pyatspi.ROLE_TREE_ITEM}
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message, file=sys.stderr)
+    return condition
+
+
+def pump(seconds=0.0):
+    """Lets events from the bus arrive: for `seconds`, or until none is waiting."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= end:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(condition, what):
+    """Waits until `condition()` holds, letting events arrive; records a failure if it does
+    not within the deadline. Returns whether it held."""
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while True:
+        pump()
+        try:
+            if condition():
+                return True
+        except Exception:  # the tree may change while it is read
+            pass
+        if time.monotonic() > deadline:
+            return check(False, "timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def descendants(accessible):
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def unnamed_controls(window):
+    return [f"{a.getRoleName()} under {a.parent.getRoleName()} '{a.parent.name}'"
+            for a in descendants(window)
+            if a.getRole() not in NOT_CONTROLS and not a.name]
+
+
+def in_status_bar(accessible):
+    parent = accessible.parent
+    while parent is not None and parent.getRole() != pyatspi.ROLE_FRAME:
+        if parent.getRole() == pyatspi.ROLE_STATUS_BAR:
+            return True
+        parent = parent.parent
+    return False
+
+
+def find(window, role, name_start=""):
+    for a in descendants(window):
+        if a.getRole() == role and a.name.startswith(name_start):
+            return a
+    raise LookupError(f"no {role} named {name_start!r}")
+
+
+class PointerMover:
+    """Moves the pointer to points given in the bus's coordinates."""
+
+    def __init__(self):
+        # The bus gives places in the program's own pixels, which a scale factor makes
+        # larger on the screen.
+        self.scale = float(os.environ.get("QT_SCALE_FACTOR", "1") or "1")
+
+    def move(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(round(x * self.scale)),
+                        str(round(y * self.scale))], check=True)
+
+    def click(self, x, y):
+        self.move(x, y)
+        subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def extents(accessible):
+    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def clipboard():
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True)
+    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+
+def copied(rows):
+    return "".join("\t".join(cell.replace("\t", " ") for cell in row) + "\n" for row in rows)
+
+
+def main():
+    viewer = sys.argv[1]
+    work = tempfile.mkdtemp()
+    process = None
+    try:
+        shutil.copy(viewer, os.path.join(work, "vantorcl"))
+        for name, text in (("romdb.dat", LIST_FILE), ("rominfo.dat", INFO_FILE),
+                           ("vantorcl.ini", SETTINGS_FILE)):
+            with open(os.path.join(work, name), "w", newline="") as f:
+                f.write(text)
+        process = subprocess.Popen([os.path.join(work, "vantorcl")], cwd=work)
+        window, table = shown_list.wait_for_list(process.pid, DEADLINE_SECONDS)
+        if table is None:
+            print("no main window was shown", file=sys.stderr)
+            return 1
+        run(window, table)
+    finally:
+        if process is not None:
+            process.kill()
+            process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failures else 0
+
+
+def run(window, table):
+    pointer = PointerMover()
+    rows = lambda: shown_list.shown_rows(table)  # noqa: E731
+    check(rows() == [DELTA, ALPHA, CHARLIE], f"rows at opening: {rows()}")
+
+    # Every control named; the search box by its label.
+    check(unnamed_controls(window) == [], f"unnamed controls: {unnamed_controls(window)}")
+    check(find(window, pyatspi.ROLE_TEXT).name == "Search:", "the search box's name")
+
+    # A panel's change, announced once per change.
+    heard = []
+
+    def on_name_change(event):
+        if event.source.getRole() == pyatspi.ROLE_LABEL and in_status_bar(event.source):
+            heard.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_name_change,
+                                           "object:property-change:accessible-name")
+    pump(0.2)
+    tree = find(window, pyatspi.ROLE_TREE_TABLE) if any(
+        a.getRole() == pyatspi.ROLE_TREE_TABLE for a in descendants(window)) else \
+        find(window, pyatspi.ROLE_TREE)
+    headers = [a for a in descendants(tree) if a.getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER]
+    check([h.name for h in headers] ==
+          ["RomName", "MicroCode", "Playability Level", "Relative Speed", "Comment"],
+          f"headers: {[h.name for h in headers]}")
+    first, second = extents(headers[0]), extents(headers[1])
+    row_y = first.y + first.height + 8
+    version_hint = "Hint: Rom Database List version 3.14"
+    for x in (first.x + 10, first.x + 20, first.x + 30):
+        pointer.move(x, row_y)
+    wait_for(lambda: "Column under the pointer: Rom Name" in heard, "the column-1 hint")
+    for x in (first.x + 40, first.x + 50):
+        pointer.move(x, row_y)
+    pointer.move(second.x + 10, row_y)
+    wait_for(lambda: "Column under the pointer: MicroCode" in heard, "the column-2 hint")
+    # The column-2 hint came after every earlier move's announcements, so all of them are
+    # in: each change once, nothing for the moves that changed nothing.
+    check(sorted(heard) == sorted([version_hint, "Column under the pointer: Rom Name",
+                                   "Column under the pointer: MicroCode"]),
+          f"announced: {heard}")
+    pyatspi.Registry.deregisterEventListener(on_name_change,
+                                             "object:property-change:accessible-name")
+
+    # A header's press action sorts as a click does: the first one flips to descending.
+    action = headers[1].queryAction()
+    check(action.nActions == 1 and action.getName(0) == "Press",
+          f"header actions: {[action.getName(i) for i in range(action.nActions)]}")
+    action.doAction(0)
+    wait_for(lambda: rows() == [ALPHA, DELTA, CHARLIE], "the sort by MicroCode")
+
+    # The keyboard: focus the list by clicking a row, select all, copy.
+    pointer.click(first.x + 20, row_y)
+    subprocess.run(["xdotool", "key", "ctrl+a", "ctrl+c"], check=True)
+    expected = copied([ALPHA, DELTA, CHARLIE])
+    wait_for(lambda: clipboard() == expected, "the copied rows on the clipboard")
+    check(clipboard() == expected, f"clipboard: {clipboard()!r}")
+
+    subprocess.run(["xdotool", "key", "ctrl+1"], check=True)
+    wait_for(lambda: rows() == [ALPHA, CHARLIE, DELTA], "the sort by name with Ctrl+1")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

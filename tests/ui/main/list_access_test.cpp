@@ -1,0 +1,356 @@
+// The main window without a mouse and for assistive technologies: the controls' accessible
+// names, the panels' change announcements, sorting by a header's accessible action and by
+// Ctrl+1 to Ctrl+5, copying the selected rows, and typing to jump to a row.
+#include <functional>
+#include <utility>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "tests/ui/main/form2_fixture.h"
+#include "tests/ui/support/unnamed_controls.h"
+#include "ui/main/list_commands.h"
+
+namespace vantorcl::testing
+{
+namespace
+{
+
+using Names = std::vector<QString>;
+using AccessTest = Form2Test;
+
+TEST_F(AccessTest, EveryControlIsNamedAndTheSearchBoxByItsLabel)
+{
+    Open();
+    EXPECT_EQ(UnnamedControls(*form), QStringList());
+
+    struct Case
+    {
+        const char* widget;
+        const char* name;
+        bool described;
+    };
+    const Case cases[] = {
+        {"searchtext", "Search:", true},
+        {"ListView", "Compatibility list", true},
+        {"Command1", "Show All", true},
+        {"Command2", "OK", true},
+        {"StatusBar1", "Status bar", false},
+        {"panel1", "Hint", true},
+        {"panel2", "Column under the pointer", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.widget);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&Widget(c.widget));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(c.name));
+        EXPECT_EQ(!iface->text(QAccessible::Description).isEmpty(), c.described);
+    }
+    // The label is also the box's label relation.
+    const auto labels =
+        QAccessible::queryAccessibleInterface(&SearchText())->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), &Widget("Label1"));
+}
+
+// How often a panel's change is announced is seen through the accessibility bus, on a real
+// screen (tests/desktop); here, that the name follows the text.
+TEST_F(AccessTest, APanelsNameSaysWhatItTellsAndWhatItShowsNow)
+{
+    Open();
+    QWidget* rows = ListView().viewport();
+    const auto name = [this](const char* panel)
+    { return QAccessible::queryAccessibleInterface(&Widget(panel))->text(QAccessible::Name); };
+    QTest::mouseMove(rows, QPoint(10, 10));
+    EXPECT_EQ(name("panel1"), "Hint: Rom Database List version 2.07");
+    EXPECT_EQ(name("panel2"), "Column under the pointer: Rom Name");
+    QTest::mouseMove(rows, QPoint(ListView().header()->sectionSize(0) + 5, 10));
+    EXPECT_EQ(name("panel2"), "Column under the pointer: MicroCode");
+    QTest::mouseMove(&SearchText(), QPoint(5, 5));
+    EXPECT_EQ(name("panel1"), "Hint: Type here the criterias to search the rom list");
+    EXPECT_EQ(name("panel2"), "Column under the pointer: MicroCode");
+}
+
+// The sort state the window shows: its rows and its header's indicator.
+struct Shown
+{
+    Names names;
+    bool indicator;
+    int section;
+    Qt::SortOrder order;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out)
+{
+    *out << "{";
+    for (const QString& name : shown.names)
+    {
+        *out << name.toStdString() << "; ";
+    }
+    *out << "indicator " << shown.indicator << " " << shown.section << " " << shown.order << "}";
+}
+
+class SortWaysTest : public Form2Test
+{
+public:
+    Shown Now() const
+    {
+        const QHeaderView* header = ListView().header();
+        return {ShownNames(), header->isSortIndicatorShown(), header->sortIndicatorSection(),
+                header->sortIndicatorOrder()};
+    }
+    void Click(int column)
+    {
+        QHeaderView* header = ListView().header();
+        const int section = column - 1;
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                   header->height() / 2));
+    }
+    void Press(int column)
+    {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&ListView());
+        QAccessibleInterface* header = list->child(column - 1);
+        ASSERT_NE(header, nullptr);
+        ASSERT_EQ(header->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(header->parent(), list);
+        EXPECT_EQ(list->indexOfChild(header), column - 1);
+        QAccessibleActionInterface* actions = header->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+    void CtrlDigit(int column)
+    {
+        QTest::keyClick(&ListView(), static_cast<Qt::Key>(Qt::Key_0 + column), Qt::ControlModifier);
+    }
+    void KeypadCtrlDigit(int column)
+    {
+        QTest::keyClick(&ListView(), static_cast<Qt::Key>(Qt::Key_0 + column),
+                        Qt::ControlModifier | Qt::KeypadModifier);
+    }
+};
+
+TEST_F(SortWaysTest, AHeadersAccessibleActionAndCtrlDigitSortExactlyAsAClickDoes)
+{
+    const std::vector<std::vector<int>> sequences = {{1, 1}, {3, 2}, {5}, {4, 5, 5, 2}};
+    const std::pair<const char*, void (SortWaysTest::*)(int)> ways[] = {
+        {"the header's press action", &SortWaysTest::Press},
+        {"Ctrl and the column's digit", &SortWaysTest::CtrlDigit},
+        {"Ctrl and the keypad digit", &SortWaysTest::KeypadCtrlDigit},
+    };
+    for (const std::vector<int>& sequence : sequences)
+    {
+        SCOPED_TRACE(::testing::PrintToString(sequence));
+        std::vector<Shown> byClicks;
+        Open();
+        for (const int column : sequence)
+        {
+            Click(column);
+            byClicks.push_back(Now());
+        }
+        delete form.data();
+        for (const auto& [name, way] : ways)
+        {
+            SCOPED_TRACE(name);
+            Open();
+            ListView().setFocus();
+            for (std::size_t i = 0; i < sequence.size(); ++i)
+            {
+                (this->*way)(sequence[i]);
+                EXPECT_EQ(Now(), byClicks[i]) << "after column " << sequence[i];
+            }
+            delete form.data();
+        }
+    }
+}
+
+TEST_F(SortWaysTest, OtherDigitsAndCtrlShiftDigitsLeaveTheOrderAlone)
+{
+    Open();
+    const Shown before = Now();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_6, Qt::ControlModifier},
+        {Qt::Key_0, Qt::ControlModifier},
+        {Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_1, Qt::AltModifier},
+    };
+    for (const auto& [key, modifiers] : keys)
+    {
+        QTest::keyClick(&ListView(), key, modifiers);
+        EXPECT_EQ(Now(), before) << QKeySequence(key | modifiers).toString().toStdString();
+    }
+}
+
+class CopyTest : public Form2Test
+{
+public:
+    using Form2Test::ListView;
+    QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers)
+    {
+        QTreeView& list = ListView();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                          list.visualRect(list.model()->index(row, 0)).center());
+    }
+};
+
+const QString kDelta = "Delta Run (U)\tPLYEX\t3\t70%\tzeta\n";
+const QString kAlpha = "alpha quest (E)\tVSPEX\t5\t100%\talpha\n";
+const QString kCharlie = "Charlie_Cup (J)\tCustom\t1\t20%\tmid\n";
+const QString kBravo = "Bravo Bay (U)\tPLYLX\t4\t90%\t\n";
+
+TEST_F(CopyTest, CtrlCCopiesTheSelectedRowsInTheOrderShown)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CopyTest&)> select;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+A selects every row",
+         [](CopyTest& t) { QTest::keyClick(&t.ListView(), Qt::Key_A, Qt::ControlModifier); },
+         kDelta + kAlpha + kCharlie + kBravo},
+        {"one click", [](CopyTest& t) { t.ClickRow(2, {}); }, kCharlie},
+        {"Ctrl clicks, bottom row first",
+         [](CopyTest& t)
+         {
+             t.ClickRow(3, {});
+             t.ClickRow(0, Qt::ControlModifier);
+         },
+         kDelta + kBravo},
+        {"a Shift click extends",
+         [](CopyTest& t)
+         {
+             t.ClickRow(1, {});
+             t.ClickRow(3, Qt::ShiftModifier);
+         },
+         kAlpha + kCharlie + kBravo},
+        {"sorted after selecting: the order shown",
+         [](CopyTest& t)
+         {
+             t.ClickRow(0, {});
+             t.ClickRow(1, Qt::ControlModifier);
+             t.ClickRow(3, Qt::ControlModifier);
+             QTest::keyClick(&t.ListView(), Qt::Key_1, Qt::ControlModifier); // descending
+         },
+         kDelta + kBravo + kAlpha},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        c.select(*this);
+        QTest::keyClick(&ListView(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(Clipboard(), c.expected);
+        delete form.data();
+    }
+}
+
+TEST_F(CopyTest, TheContextMenusCopyDoesTheSameAndIsOffWithoutASelection)
+{
+    Open();
+    QTreeView& list = ListView();
+    auto* menu = list.findChild<QMenu*>(QStringLiteral("listMenu"));
+    ASSERT_NE(menu, nullptr);
+    auto* copy = menu->findChild<QAction*>(QStringLiteral("copyRows"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), "Copy");
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    const auto openMenu = [&list, menu](int row)
+    {
+        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &event);
+        EXPECT_TRUE(menu->isVisible());
+    };
+    list.clearSelection();
+    openMenu(0);
+    EXPECT_FALSE(copy->isEnabled());
+    menu->hide();
+
+    ClickRow(1, {});
+    ClickRow(2, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    openMenu(2);
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    menu->hide();
+    EXPECT_EQ(Clipboard(), kAlpha + kCharlie);
+}
+
+TEST(ClipboardText, DecodesEachTextOnItsOwnAsTheListShowsIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::string copied;
+        QString expected;
+    };
+    const QString e = QString(QChar(0xE9));
+    const Case cases[] = {
+        {"nothing", "", ""},
+        {"plain", "a\tb\t\t\t\n", "a\tb\t\t\t\n"},
+        {"a Windows-1252 name beside a UTF-8 comment", "Caf\xe9\t\t\t\tCaf\xc3\xa9\n",
+         "Caf" + e + "\t\t\t\tCaf" + e + "\n"},
+        {"a row of each kind", "\xe9\n\xc3\xa9\n", e + "\n" + e + "\n"},
+        {"a long text is not cut", std::string(5000, 'x') + "\n",
+         QString(5000, QLatin1Char('x')) + "\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClipboardText(c.copied), c.expected);
+    }
+}
+
+TEST_F(AccessTest, TypingANamesFirstLettersInTheListJumpsToTheNextRowWithIt)
+{
+    // File order: Delta Run, alpha quest, Charlie_Cup, Bravo Bay.
+    struct Case
+    {
+        const char* name;
+        int from;
+        const char* typed;
+        int to;
+    };
+    const Case cases[] = {
+        {"one letter", 0, "b", 3},
+        {"letters in another case", 0, "CH", 2},
+        {"past the last row it goes round", 3, "a", 1},
+        {"the same letter again goes on to the next match", 1, "d", 0},
+        {"no name starts with them: the row stays", 0, "x", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        QTreeView& list = ListView();
+        list.setFocus();
+        list.setCurrentIndex(list.model()->index(c.from, 0));
+        QTest::keyClicks(&list, QString::fromLatin1(c.typed));
+        EXPECT_EQ(list.currentIndex().row(), c.to);
+        EXPECT_TRUE(list.selectionModel()->isRowSelected(c.to, QModelIndex()));
+        EXPECT_EQ(SearchText().text(), QString()) << "the letters go to the list alone";
+        delete form.data();
+    }
+}
+
+} // namespace
+} // namespace vantorcl::testing
