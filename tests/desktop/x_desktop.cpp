@@ -1,6 +1,7 @@
 #include "tests/desktop/x_desktop.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -127,6 +128,14 @@ void Settle(const QWidget& window)
             return;
         }
     }
+}
+
+bool MovePointerTo(const QWidget& widget, QPoint at)
+{
+    const QPoint global = widget.mapToGlobal(at);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
+                                        QString::number(global.y())});
+    return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 10000);
 }
 
 } // namespace vantorcl::testing

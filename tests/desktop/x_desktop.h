@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -39,5 +40,9 @@ bool HasState(const QWidget& window, const QString& state);
 // (and about any other window) and Qt has taken in what came of them. For geometry or state
 // that should not change any more.
 void Settle(const QWidget& window);
+
+// Moves the pointer through the X server, as a mouse would, to `at` in `widget`, and returns
+// once the program has seen it there.
+bool MovePointerTo(const QWidget& widget, QPoint at);
 
 } // namespace vantorcl::testing
