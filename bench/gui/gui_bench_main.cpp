@@ -1,6 +1,7 @@
 // The main window's speed with a large list, measured on the real Form2 offscreen: from the
 // start of the load until the filled window has been painted, a header click until the
-// re-sorted list has been painted, a search and Show All likewise. Every figure counts from
+// re-sorted list has been painted, a search and Show All likewise; and Ctrl+C on every row
+// selected, until the rows are on the clipboard. Every other figure counts from
 // the user's action (or the start of the load) to the end of the first paint of the list
 // that follows it, so model resets, layout and drawing are all inside.
 //
@@ -12,6 +13,7 @@
 //                  so that a heap profiler sees nothing but the program
 //   --write-dir D  write the generated files into D and end
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
@@ -202,6 +204,23 @@ public:
                    header->height() / 2));
     }
 
+    // Milliseconds that `action` takes, with no paint to wait for (a copy draws nothing).
+    static double Time(const std::function<void()>& action)
+    {
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        action();
+        return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+
+    // A key pressed in the list, as the user presses it there.
+    void ListKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        m_list->setFocus();
+        QTest::keyClick(m_list, key, modifiers);
+    }
+
     void Click(const char* button)
     {
         QTest::mouseClick(m_form->findChild<QPushButton*>(QString::fromLatin1(button)),
@@ -312,6 +331,7 @@ int RunAll(const ProgramFiles& files, int repeat)
         {"header click Comment", 300, {}},
         {"search ~10 % (sorted)", 500, {}},
         {"Show All, sorted", 1500, {}},
+        {"Ctrl+C, every row selected (sorted)", 500, {}},
         {"search ~10 % (unsorted)", 500, {}},
     };
     for (int r = 0; r < repeat; ++r)
@@ -334,6 +354,12 @@ int RunAll(const ProgramFiles& files, int repeat)
         Check(round.Rows() == files.keywordMatches, "the matches after the search");
         table[m++].ms.push_back(round.Measure([&] { round.Click("Command1"); }));
         Check(round.Rows() == files.rows, "every row after Show All");
+        round.Measure([&] { round.ListKey(Qt::Key_A, Qt::ControlModifier); });
+        table[m++].ms.push_back(
+            Round::Time([&] { round.ListKey(Qt::Key_C, Qt::ControlModifier); }));
+        Check(static_cast<std::size_t>(
+                  QGuiApplication::clipboard()->text().count(QLatin1Char('\n'))) == files.rows,
+              "a line per row on the clipboard");
         Check(round.Messages() == 0, "no message");
 
         // The same search on a list in file order: a fresh window, its load not timed.
