@@ -41,29 +41,11 @@ std::string ListFileBytes(std::uint8_t layout, std::string_view list)
     return bytes;
 }
 
-// The list file's non-empty lines, split here independently of the reader under test:
-// CR LF, CR and LF each end a line; the last line needs no end.
+// The list file's non-empty lines.
 std::vector<std::string_view> NonEmptyLines(std::string_view bytes)
 {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= bytes.size(); ++i)
-    {
-        const bool end = i == bytes.size() || bytes[i] == '\r' || bytes[i] == '\n';
-        if (!end)
-        {
-            continue;
-        }
-        if (i > start)
-        {
-            lines.push_back(bytes.substr(start, i - start));
-        }
-        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n')
-        {
-            ++i;
-        }
-        start = i + 1;
-    }
+    std::vector<std::string_view> lines = vantorcl::fuzzing::EditorLines(bytes);
+    std::erase_if(lines, [](std::string_view line) { return line.empty(); });
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -79,6 +80,32 @@ inline void WriteAll(const std::filesystem::path& file, std::string_view bytes)
         done += static_cast<std::size_t>(n);
     }
     close(fd);
+}
+
+// The lines of `bytes` as an editor numbers them, split here independently of the readers
+// under test: CR LF, CR and LF each end a line; the last line needs no end.
+inline std::vector<std::string_view> EditorLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+        {
+            continue;
+        }
+        lines.push_back(bytes.substr(start, i - start));
+        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n')
+        {
+            ++i;
+        }
+        start = i + 1;
+    }
+    if (start < bytes.size())
+    {
+        lines.push_back(bytes.substr(start));
+    }
+    return lines;
 }
 
 // The first line of `text` (ended by an LF alone) and what follows it.

@@ -7,12 +7,15 @@ full_load_fuzz inputs: one layout byte, then the list file, INFO_SEPARATOR, then
 reader's first block after the list's first n bytes; below 0x80 the list is the whole file.
 Every other seed here ends that block just before the list's first LF, so its first line end
 is split across two blocks.
+check_fuzz inputs: the list file, NEXT_FILE, the info file, NEXT_FILE, the settings file (a
+file whose part is missing is not there).
 """
 import pathlib
 import shutil
 
 HERE = pathlib.Path(__file__).resolve().parent
 INFO_SEPARATOR = b"\0--info--\0"
+NEXT_FILE = b"\0--next--\0"
 
 
 def utf16le(text):
@@ -69,6 +72,24 @@ LOAD_SEEDS = {
 }
 
 
+SETTINGS = b"[SETTINGS]\r\nclversion=1.0\r\nfirstime=0\r\n"
+CHECK_SEEDS = {
+    "clean": LIST_CRLF + NEXT_FILE + INFO_CRLF + NEXT_FILE + SETTINGS,
+    "names-and-sections": b"Same (U)\r\nSame_(U)\r\nSame (U)\r\nNone\r\n _ \r\n\tTab\r\n"
+    + NEXT_FILE + b"[Same(U)]\r\nMICROCODE=a\r\npl=7\r\n[Tab]\r\npl=\r\n[Other]\r\npl=1\r\n"
+    + NEXT_FILE + SETTINGS,
+    "repeats-and-cut": b"a\r\n" + NEXT_FILE + b"[a]\r\npl=1\r\nPL=2\r\nCOMMENT=" + b"c" * 850
+    + b"\r\n[A]\r\nRS=1\r\n" + NEXT_FILE + b"[SETTINGS]\r\nclversion=" + b"v" * 800 + b"\r\n",
+    "windows-readings": b"T (U) [!]\nU\n" + NEXT_FILE + b"\xef\xbb\xbf[T(U)[!]]\r\npl=5\r\n[U]\r\n"
+    + NEXT_FILE + b"[SETTINGS]\r\nfirstime=yes\r\n",
+    "encodings-and-controls": b"Caf\xc3\xa9\r\nCaf\xe9\r\nNu\x00l\r\n" + NEXT_FILE
+    + b"[Caf\xc3\xa9]\r\nCOMMENT=\x7f\r\n[Caf\xe9]\r\npl=0\r\n",
+    "utf16le-info": b"Caf\xe9\r\n" + NEXT_FILE + utf16le("[Caf\u00e9]\r\npl=9\r\npl=1\r\n")
+    + NEXT_FILE + utf16le("[SETTINGS]\r\nclversion=\r\n"),
+    "list-only": b"a\rb\r\n\nc",
+}
+
+
 def with_layout(number, data):
     lf = data.split(INFO_SEPARATOR)[0].find(b"\n")
     split = number % 2 == 0 and 0 <= lf < 0x80
@@ -88,3 +109,4 @@ if __name__ == "__main__":
     write("full_load_fuzz", {
         name: with_layout(number, data) for number, (name, data) in enumerate(LOAD_SEEDS.items())
     })
+    write("check_fuzz", CHECK_SEEDS)

@@ -1,0 +1,197 @@
+// vantorcl-check over a random program directory: every finding stands on a line of its file,
+// in file and line order, and what it says of a list name or a value agrees with the naive
+// reader of the tests. Both reports are written, to memory. The input is the list file,
+// kSeparator, the info file, kSeparator, the settings file; a file whose part is missing
+// (fewer separators) is not there.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/checked_files.h"
+#include "check/finding.h"
+#include "check/program_check.h"
+#include "check/report.h"
+#include "data/info_section.h"
+#include "data/profile_reader.h"
+#include "data/program_files.h"
+#include "data/rom_entry.h"
+#include "fuzz/fuzz_files.h"
+#include "tests/data/naive_profile_reader.h"
+
+namespace
+{
+
+using vantorcl::check::CheckedFile;
+using vantorcl::check::Finding;
+using vantorcl::check::FindingId;
+
+constexpr std::string_view kSeparator{"\0--next--\0", 10};
+
+[[noreturn]] void Fail(const char* what, const Finding& finding)
+{
+    using vantorcl::fuzzing::Escaped;
+    std::fprintf(stderr, "check_fuzz: %s\n  finding  file %d line %u [%s]: %s\n", what,
+                 static_cast<int>(finding.file), finding.line,
+                 std::string(vantorcl::check::KindOf(finding.id).name).c_str(),
+                 Escaped(finding.message).c_str());
+    for (const std::string& name : finding.names)
+    {
+        std::fprintf(stderr, "  name     [%s]\n", Escaped(name).c_str());
+    }
+    __builtin_trap();
+}
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "check_fuzz: %s\n", what);
+    __builtin_trap();
+}
+
+std::string NaiveValue(std::string_view section, std::string_view key,
+                       const std::filesystem::path& info)
+{
+    return vantorcl::testing::NaiveReadProfileValue(section, key, info);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace vantorcl;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::array<std::optional<std::string_view>, 3> parts;
+    std::string_view rest = input;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        const std::size_t split = rest.find(kSeparator);
+        parts[i] = rest.substr(0, split);
+        if (split == std::string_view::npos)
+        {
+            break;
+        }
+        rest.remove_prefix(split + kSeparator.size());
+    }
+
+    static const std::filesystem::path& dir = fuzzing::ScratchDirectory();
+    const std::array<std::filesystem::path, 3> paths = {ListFilePath(dir), InfoFilePath(dir),
+                                                        SettingsFilePath(dir)};
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        if (parts[i])
+        {
+            fuzzing::WriteAll(paths[i], *parts[i]);
+        }
+        else
+        {
+            std::remove(paths[i].c_str());
+        }
+    }
+
+    check::FileRequest request;
+    request.dir = dir;
+    const check::FilesToCheck files = check::FindFilesToCheck(request);
+    const check::CheckResult result = check::CheckProgram(files);
+    if (!result.listReadable)
+    {
+        Fail("the list file was not read");
+    }
+    check::ReportCounts counts;
+    const check::ReportFileNames names = {"romdb.dat", "rominfo.dat", "vantorcl.ini"};
+    std::ostringstream report;
+    check::WriteTextReport(result.findings, counts, names, report);
+    check::WriteJsonReport(result.findings, counts, names, report);
+
+    std::array<std::vector<std::string_view>, 3> lines;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        lines[i] = fuzzing::EditorLines(parts[i].value_or(std::string_view()));
+    }
+    const auto nonEmpty = std::count_if(lines[0].begin(), lines[0].end(),
+                                        [](std::string_view line) { return !line.empty(); });
+    if (result.names != static_cast<std::size_t>(nonEmpty))
+    {
+        Fail("the names counted are not the list's non-empty lines");
+    }
+
+    const Finding* previous = nullptr;
+    for (const Finding& finding : result.findings)
+    {
+        const auto file = static_cast<std::size_t>(finding.file);
+        if (previous != nullptr &&
+            (previous->file > finding.file ||
+             (previous->file == finding.file && previous->line > finding.line)))
+        {
+            Fail("a finding stands before an earlier one", finding);
+        }
+        previous = &finding;
+        // A UTF-16 file's lines are those of its converted text; the bytes tell nothing.
+        const bool utf16 = parts[file] && parts[file]->starts_with("\xFF\xFE");
+        if (!utf16 && finding.line > lines[file].size())
+        {
+            Fail("a finding stands on a line its file does not have", finding);
+        }
+        const std::filesystem::path& info = paths[1];
+        switch (finding.id)
+        {
+        case FindingId::kMissingSection:
+            if (finding.line != 0)
+            {
+                if (finding.names.empty() || finding.names[0] != lines[0][finding.line - 1])
+                {
+                    Fail("a missing section is not told of the name on its line", finding);
+                }
+                for (const std::string_view key : kInfoKeys)
+                {
+                    if (!NaiveValue(InfoSectionFor(finding.names[0]), key, info).empty())
+                    {
+                        Fail("a name without a section has a value", finding);
+                    }
+                }
+            }
+            break;
+        case FindingId::kDuplicateName:
+            if (finding.names.empty() ||
+                std::find(lines[0].begin(), lines[0].begin() + (finding.line - 1),
+                          finding.names[0]) == lines[0].begin() + (finding.line - 1))
+            {
+                Fail("a duplicate name has no earlier line", finding);
+            }
+            break;
+        case FindingId::kMissingKey:
+            for (std::size_t i = 1; i < finding.names.size(); ++i)
+            {
+                if (!NaiveValue(finding.names[0], finding.names[i], info).empty())
+                {
+                    Fail("a missing key has a value", finding);
+                }
+            }
+            break;
+        case FindingId::kValueCut:
+            if (finding.file == CheckedFile::kInfo &&
+                (finding.names.size() != 2 ||
+                 NaiveValue(finding.names[0], finding.names[1], info).size() !=
+                     kMaxProfileValueLength))
+            {
+                Fail("a cut value is not read cut", finding);
+            }
+            break;
+        case FindingId::kLevelOutOfScale:
+            if (finding.names.size() != 2 ||
+                NaiveValue(finding.names[0], "pl", info) != finding.names[1])
+            {
+                Fail("a level out of scale is not the level read", finding);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
