@@ -3,7 +3,8 @@
 
 profile_reader_fuzz inputs: section, LF, key, LF, then the file's bytes.
 full_load_fuzz inputs: one layout byte, then the list file, INFO_SEPARATOR, then the info file
-(no separator: no info file at all). A layout byte of 0x80 + n puts the end of the list
+(no separator: no info file at all).
+text_search_fuzz inputs: the keyword, LF, then the name. A layout byte of 0x80 + n puts the end of the list
 reader's first block after the list's first n bytes; below 0x80 the list is the whole file.
 Every other seed here ends that block just before the list's first LF, so its first line end
 is split across two blocks.
@@ -71,6 +72,24 @@ LOAD_SEEDS = {
     "empty-info-file": b"a\r\nb" + INFO_SEPARATOR,
 }
 
+TEXT_SEARCH_SEEDS = {
+    "utf8-name-lower-keyword": "cr\u00e8me\nCr\u00e8me Derby (E)".encode("utf-8"),
+    "windows-1252-name": "\u00e9toile\n".encode("utf-8") + b"\xc9TOILE (F)",
+    "greek-sigmas": "\u03c3\u03bf\u03c6\u03bf\u03c2\n\u03a3\u039f\u03a6\u039f\u03a3 Quest".encode("utf-8"),
+    "cyrillic": "\u0416\u0443\u043a\n\u0416\u0423\u041a Rally".encode("utf-8"),
+    "beyond-the-basic-plane": "\U00010428\n\U00010400 Tales".encode("utf-8"),
+    "kelvin-sign": "\u212aart\nKart".encode("utf-8"),
+    "sharp-s": "STRASSE\nStra\u00dfe".encode("utf-8"),
+    "invalid-utf8-name": "\u00c3\u00a9\n".encode("utf-8") + b"Caf\xc3(\xc3\xa9",
+    "overlong-and-surrogate": b"\xc0\xaf\n\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80",
+    "cut-sequences": b"a\xe2\x82\nb\xf0\x90\x90",
+    "byte-order-mark": "\u00e9toile\n".encode("utf-8") + b"\xef\xbb\xbf" + "\u00c9toile".encode("utf-8"),
+    "windows-1252-keyword": b"caf\xe9\nCAF\xc9 Racer",
+    "ascii-with-blanks": b"  r_k \n  super_kart  ",
+    "nul-bytes": b"x\x00S\nx\x00super",
+    "keyword-only": b"race",
+}
+
 
 SETTINGS = b"[SETTINGS]\r\nclversion=1.0\r\nfirstime=0\r\n"
 CHECK_SEEDS = {
@@ -106,6 +125,7 @@ def write(target, seeds):
 
 if __name__ == "__main__":
     write("profile_reader_fuzz", PROFILE_SEEDS)
+    write("text_search_fuzz", TEXT_SEARCH_SEEDS)
     write("full_load_fuzz", {
         name: with_layout(number, data) for number, (name, data) in enumerate(LOAD_SEEDS.items())
     })

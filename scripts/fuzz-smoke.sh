@@ -14,7 +14,7 @@ fi
 build=$(cd "$1" && pwd)
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(profile_reader_fuzz full_load_fuzz check_fuzz)
+targets=(profile_reader_fuzz full_load_fuzz check_fuzz text_search_fuzz)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -45,6 +45,10 @@ KeywordMatcher::KeywordMatcher(std::string_view keyword) : m_folded(DecodeText(k
 
 bool KeywordMatcher::Matches(std::string_view name)
 {
+    if (m_folded.empty())
+    {
+        return true; // in every name, the empty one too, which a searcher finds nothing in
+    }
     if (IsAscii(name))
     {
         // An ASCII name folds to ASCII alone, so only an ASCII keyword can be in it. (A
