@@ -601,8 +601,8 @@ public:
                 {
                     return;
                 }
-                m_values.push_back(
-                    {Trimmed(folded.substr(from, equals)), Trimmed(line.substr(equals + 1))});
+                m_values.emplace_back(Trimmed(folded.substr(from, equals)),
+                                      Trimmed(line.substr(equals + 1)));
                 ++section->count;
             });
     }
