@@ -149,8 +149,8 @@ TEST_F(KeyboardTest, ArrowsAndEnterOpenTheMenusAndChooseAnItem)
 {
     std::vector<std::string> opened;
     OpenFocused();
-    form->SetHelpWindows([&](QWidget*) { opened.push_back("legend"); },
-                         [&](QWidget*) { opened.push_back("about"); });
+    form->SetHelpWindows([&](QWidget*) { opened.emplace_back("legend"); },
+                         [&](QWidget*) { opened.emplace_back("about"); });
     struct Case
     {
         const char* name;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
@@ -69,8 +70,14 @@ private:
 
 void UseMenuBarKeys(QMenuBar& bar)
 {
-    auto* style = new AltKeyStyle;
-    style->setParent(&bar);
+    // One style for every menu bar, kept until the application ends: a widget does not own
+    // its style and still looks at it while it is being destroyed.
+    static QPointer<AltKeyStyle> style;
+    if (style == nullptr)
+    {
+        style = new AltKeyStyle;
+        style->setParent(QCoreApplication::instance());
+    }
     bar.setStyle(style);
     new F10Key(bar, *bar.window());
 }
