@@ -90,6 +90,8 @@ void FrmAbout::CreateControls()
     m_picIcon->setObjectName(QStringLiteral("picIcon"));
     const QPixmap icon(IconResourcePath());
     m_picIcon->setPixmap(icon);
+    // A picture says nothing to a screen reader; its name does.
+    m_picIcon->setAccessibleName(DisplayText(kAppTitle) + QStringLiteral(" icon"));
     // Sized to its picture.
     const QRect designed = TwipsRect(kAboutPicIconPlace);
     m_picIcon->setGeometry(

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "ui/runtime/app_identity.h"
 #include "ui/runtime/app_pictures.h"
+#include "ui/runtime/display_text.h"
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
@@ -19,6 +21,8 @@ FrmSplash::FrmSplash(FormRuntime& runtime, std::function<void()> showMain, int t
       m_showMain(std::move(showMain)), m_picture(SplashResourcePath()), m_timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmSplash"));
+    // The window has no caption; screen readers name it by the program.
+    setAccessibleName(DisplayText(kAppTitle));
     setFixedSize(TwipsSize(7290, 3615));
     CentreOnScreen(*this);
 

@@ -32,7 +32,7 @@ using AccessTest = Form2Test;
 TEST_F(AccessTest, EveryControlIsNamedAndTheSearchBoxByItsLabel)
 {
     Open();
-    EXPECT_EQ(UnnamedControls(*form), QStringList());
+    EXPECT_EQ(UnnamedControls(*form).join("; ").toStdString(), "");
 
     struct Case
     {
