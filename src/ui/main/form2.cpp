@@ -81,7 +81,7 @@ Form2::Form2(FormRuntime& runtime, QWidget* parent) : QMainWindow(parent), m_run
 {
     setObjectName(QStringLiteral("Form2"));
     m_runtime.Forms().Add(this);
-    setWindowIcon(QIcon(IconResourcePath()));
+    setWindowIcon(AppIcon());
     UseDesignFont(*this);
     BuildControls();
     BuildStatusBar();

@@ -1,5 +1,9 @@
 #include "ui/runtime/app_pictures.h"
 
+#include <cmath>
+
+#include <QImage>
+
 namespace vantorcl
 {
 
@@ -11,6 +15,41 @@ QString IconResourcePath()
 QString SplashResourcePath()
 {
     return QStringLiteral(":/vantorcl/splash.jpg");
+}
+
+namespace
+{
+
+QImage Enlarged(const QImage& picture, qreal factor)
+{
+    const QSize size(static_cast<int>(std::lround(picture.width() * factor)),
+                     static_cast<int>(std::lround(picture.height() * factor)));
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace
+
+QPixmap SharpPixmap(const QString& path, qreal devicePixelRatio)
+{
+    const QImage picture(path);
+    if (picture.isNull() || devicePixelRatio <= 1)
+    {
+        return QPixmap::fromImage(picture);
+    }
+    QPixmap sharp = QPixmap::fromImage(Enlarged(picture, devicePixelRatio));
+    sharp.setDevicePixelRatio(devicePixelRatio);
+    return sharp;
+}
+
+QIcon AppIcon()
+{
+    const QImage picture(IconResourcePath());
+    QIcon icon;
+    for (const int factor : {1, 2, 3})
+    {
+        icon.addPixmap(QPixmap::fromImage(Enlarged(picture, factor)));
+    }
+    return icon;
 }
 
 } // namespace vantorcl

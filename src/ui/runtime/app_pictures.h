@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 namespace vantorcl
@@ -10,5 +12,14 @@ namespace vantorcl
 // takes its path from here.
 QString IconResourcePath();   // ":/vantorcl/icon.png", 32 x 32 pixels, 16 colours
 QString SplashResourcePath(); // ":/vantorcl/splash.jpg", 489 x 241 pixels
+
+// The picture at `path` for a screen of `devicePixelRatio`: every pixel enlarged to a block
+// of its own colour, never smoothed between neighbours, so that a small picture on a scaled
+// screen is as sharp as its pixels allow. In the window's units it keeps the picture's size.
+QPixmap SharpPixmap(const QString& path, qreal devicePixelRatio);
+
+// The program's icon: its 32 pixels, and the same enlarged that way to twice and three times
+// the size, for scaled screens and window managers that show it larger.
+QIcon AppIcon();
 
 } // namespace vantorcl

@@ -76,7 +76,7 @@ FrmAbout::FrmAbout(FormRuntime& runtime, QWidget* owner)
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(TwipsSize(kAboutClientWidth, kAboutClientHeight));
     UseDesignFont(*this);
-    setWindowIcon(QIcon(IconResourcePath()));
+    setWindowIcon(AppIcon());
     CreateControls();
     m_runtime.Forms().Add(this);
     OnLoad();
@@ -89,7 +89,7 @@ void FrmAbout::CreateControls()
     m_picIcon = new QLabel(this);
     m_picIcon->setObjectName(QStringLiteral("picIcon"));
     const QPixmap icon(IconResourcePath());
-    m_picIcon->setPixmap(icon);
+    m_picIcon->setPixmap(SharpPixmap(IconResourcePath(), devicePixelRatioF()));
     // A picture says nothing to a screen reader; its name does.
     m_picIcon->setAccessibleName(DisplayText(kAppTitle) + QStringLiteral(" icon"));
     // Sized to its picture.
