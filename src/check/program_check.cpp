@@ -88,12 +88,19 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
         if (number == ProfileIndex::kNoSection)
         {
             const bool empty = profile::TrimBlanks(section).empty();
-            Add(findings, CheckedFile::kList, name.line, FindingId::kMissingSection,
+            std::string message =
                 empty ? QuotedName(name.text) +
                             " gives the empty section name: its row shows no values"
                       : "no section " + QuotedName(section) + " in " + infoName + " for " +
-                            QuotedName(name.text) + ": its row shows no values",
-                {name.text, section});
+                            QuotedName(name.text) + ": its row shows no values";
+            if (name.text.starts_with(profile::kUtf8Mark))
+            {
+                // An editor that saves UTF-8 with a mark puts it before the first name; the
+                // list shows the name without it, but it is part of the section's name.
+                message += " (the name starts with a UTF-8 byte-order mark, which is part of it)";
+            }
+            Add(findings, CheckedFile::kList, name.line, FindingId::kMissingSection,
+                std::move(message), {name.text, section});
             continue;
         }
         if (BlankAtAnEnd(section))

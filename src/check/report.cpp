@@ -1,5 +1,6 @@
 #include "check/report.h"
 
+#include "data/profile_parser.h"
 #include "data/text_decoding.h"
 
 namespace vantorcl::check
@@ -80,6 +81,16 @@ std::string JsonString(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() + 2);
     out.push_back('"');
+    // The viewer does not show a byte-order mark at the start of a UTF-8 text, but it is part
+    // of the name (and often the fault a finding is about): it is kept, escaped so it shows.
+    if (IsUtf8(bytes))
+    {
+        while (bytes.starts_with(profile::kUtf8Mark))
+        {
+            out += "\\ufeff";
+            bytes.remove_prefix(profile::kUtf8Mark.size());
+        }
+    }
     for (const char32_t c : DecodeText(bytes))
     {
         AppendJsonCharacter(out, c);

@@ -34,8 +34,8 @@ void WriteJsonReport(const Findings& findings, const ReportCounts& counts,
                      const ReportFileNames& files, std::ostream& out);
 
 // `bytes` as a JSON string of the text the viewer shows for them (DecodeText: valid UTF-8 as
-// UTF-8, any other text as Windows-1252). Quotes, backslashes and control characters (C1
-// included) are escaped.
+// UTF-8, any other text as Windows-1252), a byte-order mark at the start of UTF-8 text kept
+// as \ufeff. Quotes, backslashes and control characters (C1 included) are escaped.
 std::string JsonString(std::string_view bytes);
 
 } // namespace vantorcl::check

@@ -69,7 +69,7 @@ std::string_view TrimBlanks(std::string_view text)
 
 Encoding DetectEncoding(std::string_view raw)
 {
-    if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF")
+    if (raw.starts_with(kUtf8Mark))
     {
         return Encoding::kUtf8Bom;
     }

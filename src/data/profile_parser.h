@@ -27,6 +27,9 @@ constexpr bool IsProfileBlank(char c)
 // `text` without the blanks at either end.
 std::string_view TrimBlanks(std::string_view text);
 
+// The UTF-8 byte-order mark, as bytes.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // What the start of a file's bytes says about them.
 enum class Encoding
 {

@@ -79,6 +79,17 @@ const Case kCases[] = {
                "values [missing-section]",
                "2 names, 1 section: 0 errors, 1 warning"},
      .names = {R"j([" _ ", ""])j"}},
+    {.name = "missing-section: a byte-order mark before the first name",
+     .list = "\xEF\xBB\xBF" + kList,
+     .lines = {"romdb.dat:1: warning: no section \"\xEF\xBB\xBF"
+               "Alpha(U)\" in rominfo.dat for "
+               "\"\xEF\xBB\xBF"
+               "Alpha (U)\": its row shows no values (the name starts with a "
+               "UTF-8 byte-order mark, which is part of it) [missing-section]",
+               "rominfo.dat:1: warning: section \"Alpha(U)\" is reached by no name in romdb.dat "
+               "[unreached-section]",
+               "1 name, 1 section: 0 errors, 2 warnings"},
+     .names = {R"j(["\ufeffAlpha (U)", "\ufeffAlpha(U)"])j", R"j(["Alpha(U)"])j"}},
     {.name = "missing-section: no info file",
      .infoName = "",
      .lines = {"rominfo.dat: warning: cannot be read: no name of the list has values "

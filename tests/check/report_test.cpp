@@ -83,7 +83,11 @@ TEST(JsonStringTest, Utf8PassesAndOtherBytesAreReadAsWindows1252)
         {"an overlong form is not UTF-8", "\xC0\xAF", "\"\xC3\x80\xC2\xAF\""},
         {"a surrogate is not UTF-8", "\xED\xA0\x80", "\"\xC3\xAD\xC2\xA0\xE2\x82\xAC\""},
         {"a cut character is not UTF-8", "\xE2\x82", "\"\xC3\xA2\xE2\x80\x9A\""},
-        {"a byte-order mark at the start is not shown", "\xEF\xBB\xBFName", "\"Name\""},
+        {"a byte-order mark at the start is kept, escaped", "\xEF\xBB\xBF\xEF\xBB\xBFName",
+         "\"\\ufeff\\ufeffName\""},
+        {"a byte-order mark further on is a character", "a\xEF\xBB\xBF", "\"a\xEF\xBB\xBF\""},
+        {"the bytes of a mark in Windows-1252 text are letters", "\xEF\xBB\xBF\xE9",
+         "\"\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9\""},
     };
     for (const Case& c : cases)
     {
