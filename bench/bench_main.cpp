@@ -26,10 +26,12 @@
 
 #include "bench/generated_program.h"
 #include "check/run_check.h"
+#include "data/ascii_case.h"
 #include "data/file_name_cache.h"
 #include "data/info_section.h"
 #include "data/list_file_reader.h"
 #include "data/profile_cache.h"
+#include "data/profile_parser.h"
 #include "data/program_files.h"
 #include "data/regular_file.h"
 #include "data/settings.h"
@@ -552,21 +554,6 @@ template <class Line> void ForEachLine(std::string_view text, Line&& line)
     }
 }
 
-char Folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\v");
-    if (first == std::string_view::npos)
-    {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\v") - first + 1);
-}
-
 // One index of a profile text's sections and keys without regard to letter case: names are
 // places in a folded copy of the text, values places in the text itself; the first section
 // of a name wins.
@@ -575,7 +562,7 @@ class FoldedProfileIndex final
 public:
     explicit FoldedProfileIndex(std::string text) : m_text(std::move(text)), m_folded(m_text)
     {
-        std::transform(m_folded.begin(), m_folded.end(), m_folded.begin(), Folded);
+        std::transform(m_folded.begin(), m_folded.end(), m_folded.begin(), AsciiUpper);
         const std::string_view folded = m_folded;
         Section* section = nullptr;
         ForEachLine(
@@ -583,7 +570,7 @@ public:
             [&](std::string_view line)
             {
                 const std::size_t at = static_cast<std::size_t>(line.data() - m_text.data());
-                line = Trimmed(line);
+                line = profile::TrimBlanks(line);
                 const std::size_t from =
                     at + static_cast<std::size_t>(line.data() - m_text.data() - at);
                 if (line.starts_with('['))
@@ -601,8 +588,8 @@ public:
                 {
                     return;
                 }
-                m_values.emplace_back(Trimmed(folded.substr(from, equals)),
-                                      Trimmed(line.substr(equals + 1)));
+                m_values.emplace_back(profile::TrimBlanks(folded.substr(from, equals)),
+                                      profile::TrimBlanks(line.substr(equals + 1)));
                 ++section->count;
             });
     }
@@ -640,7 +627,7 @@ private:
 };
 
 // The least a load doing the same work can cost: both files read whole, one index of the
-// info file's sections and keys folded to lower case, the same four lookups per row and the
+// info file's sections and keys folded to upper case, the same four lookups per row and the
 // same rows in the same sorted list; only the proof that the info file is still the one
 // indexed, and the keeping of the index between calls, are left out.
 void SameWorkFloor(benchmark::State& state, std::size_t rows)
@@ -650,7 +637,7 @@ void SameWorkFloor(benchmark::State& state, std::size_t rows)
     for (const std::string_view key : kInfoKeys)
     {
         keys.emplace_back(key);
-        std::transform(keys.back().begin(), keys.back().end(), keys.back().begin(), Folded);
+        std::transform(keys.back().begin(), keys.back().end(), keys.back().begin(), AsciiUpper);
     }
     InMemoryList list;
     list.SetSorted(true);
@@ -671,7 +658,7 @@ void SameWorkFloor(benchmark::State& state, std::size_t rows)
                         }
                         const RowId row = list.AddItem(std::string(line));
                         section = InfoSectionFor(line);
-                        std::transform(section.begin(), section.end(), section.begin(), Folded);
+                        std::transform(section.begin(), section.end(), section.begin(), AsciiUpper);
                         for (std::size_t i = 0; i < keys.size(); ++i)
                         {
                             list.SetSubItem(row, static_cast<int>(i + 1),
