@@ -68,8 +68,9 @@ std::string HelpText()
         "\n"
         "Texts: in messages a name is quoted, with \\\" and \\\\ escaped, tab and vertical\n"
         "tab as \\t and \\v, other control bytes as \\xNN; all other bytes pass as they\n"
-        "are. In JSON a text that is valid UTF-8 is given as it is; any other text is\n"
-        "read as Windows-1252, as the viewer shows it. Control characters are \\u00NN.\n"
+        "are. In JSON a text that is valid UTF-8 is given as it is (a byte-order mark\n"
+        "at its start as \\ufeff); any other text is read as Windows-1252, as the viewer\n"
+        "shows it. Control characters are \\u00NN.\n"
         "\n"
         "Findings (ID, severity: what it means):\n";
     for (const FindingKind& kind : kFindingKinds)
