@@ -10,6 +10,8 @@ file(READ ${EXPECTED} expected)
 if(NOT status EQUAL 1)
     message(FATAL_ERROR "exit status ${status}, expected 1; stderr: ${err}")
 endif()
+# Standard output is text: on Windows its lines end with CR LF.
+string(REPLACE "\r\n" "\n" out "${out}")
 if(NOT out STREQUAL expected)
     message(FATAL_ERROR "the report differs from ${EXPECTED}:\n${out}")
 endif()
