@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "check/run_check.h"
 #include "tests/check/check_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -193,6 +195,21 @@ TEST_F(CommandLineTest, DoubleDashEndsTheOptions)
     const testing::CheckRun run = Run({"--", dashed.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines.back(), "1 name, 0 sections: 0 errors, 2 warnings");
+}
+
+// A report that cannot be written (standard output closed, a full disk) is a failure, not a
+// clean run.
+TEST_F(CommandLineTest, AReportThatCannotBeWrittenGivesExitStatusTwo)
+{
+    for (const char* format : {"--format=text", "--format=json"})
+    {
+        SCOPED_TRACE(format);
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        std::ostringstream err;
+        EXPECT_EQ(RunCheck({format, Dir()}, out, err), 2);
+        EXPECT_EQ(err.str(), "vantorcl-check: the report could not be written\n");
+    }
 }
 
 } // namespace
