@@ -189,19 +189,42 @@ def run(window, table):
           f"headers: {[h.name for h in headers]}")
     first, second = extents(headers[0]), extents(headers[1])
     row_y = first.y + first.height + 8
+    box = extents(find(window, pyatspi.ROLE_TEXT))
+    over_box = (box.x + 5, box.y + box.height // 2)
     version_hint = "Hint: Rom Database List version 3.14"
-    for x in (first.x + 10, first.x + 20, first.x + 30):
-        pointer.move(x, row_y)
-    wait_for(lambda: "Column under the pointer: Rom Name" in heard, "the column-1 hint")
-    for x in (first.x + 40, first.x + 50):
-        pointer.move(x, row_y)
-    pointer.move(second.x + 10, row_y)
-    wait_for(lambda: "Column under the pointer: MicroCode" in heard, "the column-2 hint")
-    # The column-2 hint came after every earlier move's announcements, so all of them are
-    # in: each change once, nothing for the moves that changed nothing.
-    check(sorted(heard) == sorted([version_hint, "Column under the pointer: Rom Name",
-                                   "Column under the pointer: MicroCode"]),
-          f"announced: {heard}")
+    box_hint = "Hint: Type here the criterias to search the rom list"
+
+    # The program learns of a new listener through the bus, so the first moves may go
+    # unheard: move between the box and the list until a hint is heard, then start counting
+    # from the box.
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while not heard and time.monotonic() < deadline:
+        pointer.move(*over_box)
+        pump(0.1)
+        pointer.move(first.x + 10, row_y)
+        pump(0.1)
+    pointer.move(*over_box)
+    wait_for(lambda: heard and heard[-1] == box_hint, "the search box's hint")
+    del heard[:]
+
+    # Each step ends on a move that changes a panel, and waits for its announcement, so the
+    # panel's name, read when the event arrives, is still the one announced; the moves before
+    # it change nothing, and any announcement of theirs would show as one too many.
+    column1 = "Column under the pointer: Rom Name"
+    column2 = "Column under the pointer: MicroCode"
+    steps = [
+        ([(first.x + 10, row_y)], [version_hint]),
+        ([(first.x + 20, row_y), (first.x + 30, row_y), (second.x + 10, row_y)],
+         [version_hint, column2]),
+        ([(second.x + 20, row_y), (second.x + 30, row_y), (first.x + 40, row_y)],
+         [version_hint, column2, column1]),
+    ]
+    for moves, expected in steps:
+        for point in moves:
+            pointer.move(*point)
+        wait_for(lambda: len(heard) >= len(expected), f"the announcement of {expected[-1]}")
+        pump(0.3)
+        check(heard == expected, f"announced: {heard}, expected {expected}")
     pyatspi.Registry.deregisterEventListener(on_name_change,
                                              "object:property-change:accessible-name")
 
