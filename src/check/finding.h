@@ -73,8 +73,8 @@ inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Cou
          "a pl value that is not one of 0 to 5, the scale of the legend"},
         {FindingId::kReadDifferentlyOnWindows, "read-differently-on-windows", Severity::kWarning,
          "a line that Windows reads otherwise: a ']' inside a heading's name, a UTF-8 mark "
-         "before a heading on line 1, a list name whose section has a tab at an end, list "
-         "lines ended by an LF alone"},
+         "before a heading on line 1, a list name whose section has a tab or vertical tab at an "
+         "end, list lines ended by an LF alone"},
         {FindingId::kMixedEncoding, "mixed-encoding", Severity::kWarning,
          "UTF-8 lines and lines that are not UTF-8 in one file: read in one encoding (an "
          "editor, Windows' code page) one of the two groups shows wrongly"},
