@@ -195,17 +195,19 @@ void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::
     listings.Set(state);
 }
 
-// The real files and clocks, but every file's times a minute ahead of this machine's clock,
-// as a file server whose clock runs ahead stamps them.
-class ClockAheadAccess final : public profile::FileAccess
+// The real files and clocks, with every stamp the reader sees altered by `alter`: so a
+// benchmark can give the files the times another file system would.
+class AlteredStampAccess final : public profile::FileAccess
 {
 public:
+    explicit AlteredStampAccess(void (*alter)(FileStamp& stamp)) : m_alter(alter) {}
+
     std::optional<FileStamp> Stat(const std::filesystem::path& file) override
     {
         std::optional<FileStamp> stamp = profile::SystemFileAccess().Stat(file);
         if (stamp)
         {
-            Shift(*stamp);
+            m_alter(*stamp);
         }
         return stamp;
     }
@@ -213,7 +215,7 @@ public:
     bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) override
     {
         const bool read = profile::SystemFileAccess().Read(file, bytes, stamp);
-        Shift(stamp);
+        m_alter(stamp);
         return read;
     }
 
@@ -224,13 +226,24 @@ public:
     }
 
 private:
-    static void Shift(FileStamp& stamp)
-    {
-        constexpr std::int64_t kMinuteNs = 60'000'000'000;
-        stamp.mtimeNs += kMinuteNs;
-        stamp.ctimeNs += kMinuteNs;
-    }
+    void (*m_alter)(FileStamp& stamp);
 };
+
+constexpr std::int64_t kSecondNs = 1'000'000'000;
+
+// As a file server whose clock runs a minute ahead of this machine's stamps its files.
+void MinuteAhead(FileStamp& stamp)
+{
+    stamp.mtimeNs += 60 * kSecondNs;
+    stamp.ctimeNs += 60 * kSecondNs;
+}
+
+// As a file system that keeps whole seconds only (FAT, some network file systems).
+void WholeSeconds(FileStamp& stamp)
+{
+    stamp.mtimeNs -= stamp.mtimeNs % kSecondNs;
+    stamp.ctimeNs -= stamp.ctimeNs % kSecondNs;
+}
 
 void Load(benchmark::State& state, std::size_t rows)
 {
@@ -240,9 +253,36 @@ void Load(benchmark::State& state, std::size_t rows)
 // The same load as load/N with the info file's times a minute ahead of the local clock.
 void LoadClockSkew(benchmark::State& state, std::size_t rows)
 {
-    ClockAheadAccess access;
+    AlteredStampAccess access(MinuteAhead);
     const profile::ScopedProfileAccess scoped(access);
     Load(state, rows);
+}
+
+// The first load of a process (a reader that has never seen the files) where the file
+// system keeps whole seconds: the reader cannot trust the stamp before it has seen it for
+// longer than that grain, so the load re-reads the info file at every call until then.
+void LoadFirstWholeSeconds(benchmark::State& state, std::size_t rows)
+{
+    const Program& program = ProgramOf(rows);
+    AlteredStampAccess access(WholeSeconds);
+    std::optional<profile::ScopedProfileAccess> scoped;
+    std::optional<InMemoryList> list;
+    for (auto _ : state)
+    {
+        scoped.emplace(access);
+        list.emplace();
+        list->SetSorted(true);
+        if (!LoadInto(*list, program.dir, rows))
+        {
+            state.SkipWithError("the load did not give one row per line");
+            break;
+        }
+        state.PauseTiming();
+        list.reset();
+        scoped.reset(); // the reader and what it knows go with the process
+        state.ResumeTiming();
+    }
+    SetRowCounters(state, rows);
 }
 
 // The files in upper case: the load looks at the directory once for both, then reads as usual.
@@ -796,6 +836,14 @@ void Register()
     }
     load(benchmark::RegisterBenchmark("load_clock_skew/100000", LoadClockSkew,
                                       std::size_t{100'000}));
+    for (const std::size_t rows : kSizes)
+    {
+        // Seconds each at 10,000 rows and more: two iterations tell enough.
+        timed(benchmark::RegisterBenchmark(
+                  ("load_first_whole_seconds/" + std::to_string(rows)).c_str(),
+                  LoadFirstWholeSeconds, rows)
+                  ->Iterations(2));
+    }
     for (const std::size_t rows : {kSizes[0], kSizes[2]})
     {
         load(benchmark::RegisterBenchmark(("load_upper_case_names/" + std::to_string(rows)).c_str(),
