@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "data/ascii_case.h"
+#include "data/regular_file.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #define VANTORCL_FILE_NAMES_POSIX 1
-#include <ctime>
 #include <dirent.h>
-#include <sys/stat.h>
 #else
 #include <system_error>
 #endif
@@ -19,13 +18,6 @@ namespace vantorcl::file_names
 namespace
 {
 
-#if VANTORCL_FILE_NAMES_POSIX
-std::int64_t Ns(const struct timespec& time)
-{
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-#endif
-
 // Elsewhere than POSIX the program lists no directory (the system ignores letter case
 // itself); the standard library's view serves the cache's own tests there. It has no stamp
 // to prove a listing by, so every listing there counts as racy.
@@ -35,8 +27,7 @@ public:
     bool IsRegularFile(const std::filesystem::path& file) override
     {
 #if VANTORCL_FILE_NAMES_POSIX
-        struct stat status;
-        return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+        return StampOf(file).has_value(); // as the reader opens it
 #else
         std::error_code error;
         return std::filesystem::is_regular_file(file, error) && !error;
@@ -45,32 +36,18 @@ public:
 
     std::optional<FileStamp> StatDirectory(const std::filesystem::path& dir) override
     {
-        FileStamp stamp;
 #if VANTORCL_FILE_NAMES_POSIX
-        struct stat status;
-        if (::stat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        {
-            return std::nullopt;
-        }
-        stamp.device = static_cast<std::uint64_t>(status.st_dev);
-        stamp.inode = static_cast<std::uint64_t>(status.st_ino);
-        stamp.size = static_cast<std::uint64_t>(status.st_size);
-#if defined(__APPLE__)
-        stamp.mtimeNs = Ns(status.st_mtimespec);
-        stamp.ctimeNs = Ns(status.st_ctimespec);
-#else
-        stamp.mtimeNs = Ns(status.st_mtim);
-        stamp.ctimeNs = Ns(status.st_ctim);
-#endif
+        return DirectoryStampOf(dir);
 #else
         std::error_code error;
         if (!std::filesystem::is_directory(dir, error) || error)
         {
             return std::nullopt;
         }
+        FileStamp stamp;
         stamp.mtimeNs = NowNs();
-#endif
         return stamp;
+#endif
     }
 
     bool ListNames(const std::filesystem::path& dir, std::vector<std::string>& names) override
@@ -136,9 +113,8 @@ DirectoryAccess& SystemDirectoryAccess()
 }
 
 FileNameCache::FileNameCache(DirectoryAccess& access, std::size_t capacity)
-    : m_access(access), m_capacity(std::max<std::size_t>(capacity, 1))
+    : m_access(access), m_entries(capacity)
 {
-    m_entries.reserve(m_capacity);
 }
 
 std::vector<FoundFile> FileNameCache::Find(const std::filesystem::path& dir,
@@ -231,20 +207,19 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
     const std::optional<FileStamp> stamp = m_access.StatDirectory(dir);
     if (!stamp)
     {
-        Forget(dir);
+        m_entries.Forget(dir);
         return nullptr;
     }
-    Entry* entry = FindEntry(dir);
+    Entry* entry = m_entries.Use(dir);
     if (entry != nullptr && entry->stamp == *stamp && !entry->racy)
     {
-        entry->lastUse = ++m_useClock;
         return &entry->names;
     }
 
     std::vector<std::string> names;
     if (!m_access.ListNames(dir, names))
     {
-        Forget(dir);
+        m_entries.Forget(dir);
         return nullptr;
     }
     ++m_counters.listings;
@@ -253,15 +228,7 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
 
     if (entry == nullptr)
     {
-        if (m_entries.size() >= m_capacity)
-        {
-            const auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
-                                                 [](const Entry& a, const Entry& b)
-                                                 { return a.lastUse < b.lastUse; });
-            m_entries.erase(oldest);
-        }
-        entry = &m_entries.emplace_back();
-        entry->dir = dir;
+        entry = &m_entries.Add(dir, Entry{});
     }
     // The same rule as the profile reader's racy files: a change of the directory within the
     // timestamp tick of the stamp just taken could keep it, so a listing is not trusted at the
@@ -274,26 +241,7 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
     entry->names = std::move(names);
     entry->racy = profile::ProfileCache::IsRacyAt(*stamp, entry->stampSeenNs, lookStartNs,
                                                   m_access.TimestampTickNs());
-    entry->lastUse = ++m_useClock;
     return &entry->names;
-}
-
-FileNameCache::Entry* FileNameCache::FindEntry(const std::filesystem::path& dir)
-{
-    for (Entry& entry : m_entries)
-    {
-        if (entry.dir.native() == dir.native())
-        {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
-void FileNameCache::Forget(const std::filesystem::path& dir)
-{
-    std::erase_if(m_entries,
-                  [&dir](const Entry& entry) { return entry.dir.native() == dir.native(); });
 }
 
 FileNameCache& SystemFileNameCache()

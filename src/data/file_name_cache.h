@@ -15,6 +15,7 @@
 
 #include "data/profile_cache.h"
 #include "data/program_file_lookup.h"
+#include "data/recent_entries.h"
 
 namespace vantorcl::file_names
 {
@@ -75,26 +76,20 @@ public:
 private:
     struct Entry
     {
-        std::filesystem::path dir;
         FileStamp stamp;
         // When `stamp` was first seen, on the monotonic clock (after the listing that saw it).
         std::int64_t stampSeenNs = 0;
         std::vector<std::string> names; // in byte order
         bool racy = false;
-        std::uint64_t lastUse = 0;
     };
 
     // The names of `dir` as it is now, listed anew unless the kept ones are proved current;
     // nothing when it cannot be examined or listed. Called with the mutex held.
     const std::vector<std::string>* Names(const std::filesystem::path& dir);
-    Entry* FindEntry(const std::filesystem::path& dir);
-    void Forget(const std::filesystem::path& dir);
 
     DirectoryAccess& m_access;
-    const std::size_t m_capacity;
     mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries;
-    std::uint64_t m_useClock = 0;
+    RecentEntries<Entry> m_entries;
     Counters m_counters;
 };
 

@@ -1,6 +1,5 @@
 #include "data/profile_cache.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -98,9 +97,8 @@ FileAccess& SystemFileAccess()
 }
 
 ProfileCache::ProfileCache(FileAccess& access, std::size_t capacity)
-    : m_access(access), m_capacity(std::max<std::size_t>(capacity, 1))
+    : m_access(access), m_entries(capacity)
 {
-    m_entries.reserve(m_capacity);
 }
 
 std::int64_t ProfileCache::RacyWindowNs(const FileStamp& stamp, std::int64_t timestampTickNs)
@@ -120,24 +118,6 @@ bool ProfileCache::IsRacyAt(const FileStamp& stamp, std::int64_t stampSeenNs,
     return lookStartNs - stampSeenNs <= RacyWindowNs(stamp, timestampTickNs);
 }
 
-ProfileCache::Entry* ProfileCache::FindEntry(const std::filesystem::path& file)
-{
-    for (Entry& entry : m_entries)
-    {
-        if (entry.file.native() == file.native())
-        {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
-void ProfileCache::Forget(const std::filesystem::path& file)
-{
-    std::erase_if(m_entries,
-                  [&](const Entry& entry) { return entry.file.native() == file.native(); });
-}
-
 ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, Entry* entry)
 {
     // The time is taken before the bytes are read, and a new stamp counts as seen only once
@@ -148,7 +128,7 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
     ++m_counters.reads;
     if (!m_access.Read(file, bytes, stamp))
     {
-        Forget(file);
+        m_entries.Forget(file);
         return nullptr;
     }
     const std::int64_t stampSeenNs =
@@ -171,12 +151,11 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
             }
             return entry;
         }
-        Forget(file); // the old index goes before the new one is built
+        m_entries.Forget(file); // the old index goes before the new one is built
         entry = nullptr;
     }
 
     Entry fresh;
-    fresh.file = file;
     fresh.stamp = stamp;
     fresh.stampSeenNs = stampSeenNs;
     fresh.racy = racy;
@@ -187,15 +166,7 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
         fresh.racyRawBytes = std::move(bytes);
     }
     ++m_counters.parses;
-
-    if (m_entries.size() >= m_capacity)
-    {
-        m_entries.erase(std::min_element(m_entries.begin(), m_entries.end(),
-                                         [](const Entry& a, const Entry& b)
-                                         { return a.lastUse < b.lastUse; }));
-    }
-    m_entries.push_back(std::move(fresh));
-    return &m_entries.back();
+    return &m_entries.Add(file, std::move(fresh));
 }
 
 std::string ProfileCache::Read(std::string_view section, std::string_view key,
@@ -213,10 +184,10 @@ std::string ProfileCache::Read(std::string_view section, std::string_view key,
     const std::optional<FileStamp> stamp = m_access.Stat(file);
     if (!stamp)
     {
-        Forget(file);
+        m_entries.Forget(file);
         return {};
     }
-    Entry* entry = FindEntry(file);
+    Entry* entry = m_entries.Use(file);
     if (entry == nullptr || entry->stamp != *stamp || entry->racy)
     {
         entry = Refresh(file, entry);
@@ -225,7 +196,6 @@ std::string ProfileCache::Read(std::string_view section, std::string_view key,
             return {};
         }
     }
-    entry->lastUse = ++m_useClock;
     if (section != entry->lastSection)
     {
         entry->lastSectionNumber = entry->index->FindSection(section);
@@ -243,20 +213,14 @@ ProfileCache::Counters ProfileCache::GetCounters() const
 std::size_t ProfileCache::FileCount() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_entries.size();
+    return m_entries.Size();
 }
 
 bool ProfileCache::IsRacy(const std::filesystem::path& file) const
 {
     const std::lock_guard lock(m_mutex);
-    for (const Entry& entry : m_entries)
-    {
-        if (entry.file.native() == file.native())
-        {
-            return entry.racy;
-        }
-    }
-    return false;
+    const Entry* entry = m_entries.Peek(file);
+    return entry != nullptr && entry->racy;
 }
 
 ProfileCache& ProcessCache()

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "data/profile_parser.h"
+#include "data/recent_entries.h"
 #include "data/regular_file.h"
 
 namespace vantorcl::profile
@@ -105,7 +105,6 @@ public:
 private:
     struct Entry
     {
-        std::filesystem::path file;
         FileStamp stamp;
         // When `stamp` was first seen, on the monotonic clock (taken after the read that saw
         // it, so never before the change that made it).
@@ -116,22 +115,17 @@ private:
         std::string racyRawBytes;
         bool utf16 = false;
         bool racy = false;
-        std::uint64_t lastUse = 0;
         // The section the last call asked for, as given, and its number in the index: a row
         // reads four keys of one section in a row.
         std::string lastSection;
         std::uint32_t lastSectionNumber = ProfileIndex::kNoSection;
     };
 
-    Entry* FindEntry(const std::filesystem::path& file);
-    void Forget(const std::filesystem::path& file);
     Entry* Refresh(const std::filesystem::path& file, Entry* entry);
 
     FileAccess& m_access;
-    const std::size_t m_capacity;
     mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries;
-    std::uint64_t m_useClock = 0;
+    RecentEntries<Entry> m_entries;
     Counters m_counters;
 };
 

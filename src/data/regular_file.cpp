@@ -211,6 +211,16 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& file)
     return StampFrom(status);
 }
 
+std::optional<FileStamp> DirectoryStampOf(const std::filesystem::path& dir)
+{
+    struct stat status;
+    if (::stat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    {
+        return std::nullopt;
+    }
+    return StampFrom(status);
+}
+
 std::int64_t FileClockTickNs()
 {
     static const std::int64_t tick = CoarseTickNs();

@@ -35,6 +35,12 @@ struct FileStamp
 // when it is missing, cannot be examined or is not a regular file.
 std::optional<FileStamp> StampOf(const std::filesystem::path& file);
 
+#ifndef _WIN32
+// The stamp of the directory `dir` (symbolic links followed), as StampOf takes a file's, or
+// nothing when it is missing, cannot be examined or is not a directory.
+std::optional<FileStamp> DirectoryStampOf(const std::filesystem::path& dir);
+#endif
+
 // How coarse this system's file timestamps are at the finest: the tick of the clock the
 // kernel stamps files from, which may lag the exact time by that much.
 std::int64_t FileClockTickNs();
