@@ -92,6 +92,14 @@ bool ListCommands::eventFilter(QObject* watched, QEvent* event)
         CopySelectedRows();
         return true;
     }
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)
+    {
+        // The desktop's other key for a context menu, beside the Menu key that Qt knows:
+        // the menu opens at the current row.
+        const QModelIndex current = m_view.currentIndex();
+        ShowContextMenu(current.isValid() ? m_view.visualRect(current).center() : QPoint());
+        return true;
+    }
     if (const int column = SortKeyColumn(*key); column >= 0)
     {
         // The same signal a click on the header gives, so both take one path.

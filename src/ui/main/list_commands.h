@@ -14,7 +14,8 @@ namespace vantorcl
 
 // The main window's list from the keyboard and its context menu:
 // - Ctrl+C, and "Copy" in the list's context menu, put the selected rows on the clipboard
-//   (one line per row in the order shown, the five texts separated by tabs);
+//   (one line per row in the order shown, the five texts separated by tabs); Shift+F10
+//   opens that menu as the Menu key does;
 // - Ctrl+1 to Ctrl+5 do what a click on the header of column 1 to 5 does.
 // The list's own keys (arrows, Ctrl+A, typing a name's first letters) stay as they are.
 class ListCommands final : public QObject

@@ -290,6 +290,11 @@ TEST_F(CopyTest, TheContextMenusCopyDoesTheSameAndIsOffWithoutASelection)
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     openMenu(2);
     ASSERT_TRUE(copy->isEnabled());
+    menu->hide();
+    // From the keyboard: Shift+F10 opens it too.
+    QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_TRUE(copy->isEnabled());
     copy->trigger();
     menu->hide();
     EXPECT_EQ(Clipboard(), kAlpha + kCharlie);
