@@ -1,11 +1,12 @@
 // The program only reads its files. The whole run (start-up, Show All, a search, header
-// clicks, a hint, the About box, the legend, closing) goes over a read-only program
-// directory, and the proof is what the kernel shows, not the permission bits (which do not
-// bind root): the directory and its files are byte for byte and stamp for stamp as before,
-// every descriptor the process ever holds on them is read-only and gone when a command
-// ends, and no lock of any kind is ever taken on them.
+// clicks, a hint, a copy of every row, the About box, the legend, closing) goes over a
+// read-only program directory, and the proof is what the kernel shows, not the permission
+// bits (which do not bind root): the directory and its files are byte for byte and stamp for
+// stamp as before, every descriptor the process ever holds on them is read-only and gone
+// when a command ends, and no lock of any kind is ever taken on them.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -522,6 +523,16 @@ TEST_F(NoWritesTest, TheWholeRunLeavesTheProgramDirectoryAsItWasAndHoldsNothingI
              QTest::mouseMove(list->viewport(), QPoint(20, 10));
              EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("panel1"))->text(),
                        "Rom Database List version 3.2");
+         },
+         kRoms},
+        {"sort by Ctrl+3, select all, copy",
+         [&]
+         {
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_3, Qt::ControlModifier);
+             QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+             EXPECT_EQ(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), kRoms);
          },
          kRoms},
         {"About box",
