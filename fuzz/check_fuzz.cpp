@@ -50,8 +50,7 @@ constexpr std::string_view kSeparator{"\0--next--\0", 10};
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "check_fuzz: %s\n", what);
-    __builtin_trap();
+    vantorcl::fuzzing::Fail("check_fuzz", what);
 }
 
 std::string NaiveValue(std::string_view section, std::string_view key,

@@ -5,7 +5,6 @@
 // the separator there is no info file at all.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +51,8 @@ std::vector<std::string_view> NonEmptyLines(std::string_view bytes)
 [[noreturn]] void Fail(const char* what, std::size_t row, std::string_view line,
                        std::string_view got, std::string_view expected)
 {
-    using vantorcl::fuzzing::Escaped;
-    std::fprintf(stderr, "full_load_fuzz: %s at row %zu\n  line     [%s]\n", what, row,
-                 Escaped(line).c_str());
-    std::fprintf(stderr, "  got      [%s]\n  expected [%s]\n", Escaped(got).c_str(),
-                 Escaped(expected).c_str());
-    __builtin_trap();
+    vantorcl::fuzzing::Fail("full_load_fuzz", std::string(what) + " at row " + std::to_string(row),
+                            {{"line", line}, {"got", got}, {"expected", expected}});
 }
 
 } // namespace

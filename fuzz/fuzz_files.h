@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -143,6 +144,26 @@ inline std::string Escaped(std::string_view bytes, std::size_t limit = 160)
         out += "... (" + std::to_string(bytes.size()) + " bytes)";
     }
     return out;
+}
+
+// One value a finding shows, under its label.
+struct Shown
+{
+    const char* label;
+    std::string_view bytes;
+};
+
+// Tells what `target` found, each value on a line of its own, escaped, and stops the run so
+// that the fuzzer keeps the input.
+[[noreturn]] inline void Fail(const char* target, std::string_view what,
+                              std::initializer_list<Shown> shown = {})
+{
+    std::fprintf(stderr, "%s: %.*s\n", target, static_cast<int>(what.size()), what.data());
+    for (const Shown& value : shown)
+    {
+        std::fprintf(stderr, "  %-8s [%s]\n", value.label, Escaped(value.bytes).c_str());
+    }
+    __builtin_trap();
 }
 
 } // namespace vantorcl::fuzzing

@@ -4,7 +4,6 @@
 // asked, again and again, to notice a file that changed under it.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,16 +14,12 @@
 namespace
 {
 
-void Fail(std::string_view what, std::string_view section, std::string_view key,
-          std::string_view got, std::string_view expected)
+[[noreturn]] void Fail(std::string_view what, std::string_view section, std::string_view key,
+                       std::string_view got, std::string_view expected)
 {
-    using vantorcl::fuzzing::Escaped;
-    std::fprintf(stderr, "profile_reader_fuzz: %.*s\n  section  [%s]\n  key      [%s]\n",
-                 static_cast<int>(what.size()), what.data(), Escaped(section).c_str(),
-                 Escaped(key).c_str());
-    std::fprintf(stderr, "  got      [%s]\n  expected [%s]\n", Escaped(got).c_str(),
-                 Escaped(expected).c_str());
-    __builtin_trap();
+    vantorcl::fuzzing::Fail(
+        "profile_reader_fuzz", what,
+        {{"section", section}, {"key", key}, {"got", got}, {"expected", expected}});
 }
 
 } // namespace
