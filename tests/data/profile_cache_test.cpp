@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16le_file.h"
 
 namespace vantorcl
 {
@@ -312,22 +313,12 @@ TEST_F(ProfileCacheTest, NewStampOverTheSameBytesKeepsTheIndex)
 
 TEST_F(ProfileCacheTest, RacyUtf16FileComparesItsOwnBytes)
 {
-    const auto utf16 = [](std::string_view ascii)
-    {
-        std::string bytes = "\xFF\xFE";
-        for (const char c : ascii)
-        {
-            bytes += c;
-            bytes += '\0';
-        }
-        return bytes;
-    };
     ProfileCache cache(m_access);
     m_access.stamp = StampAt(kT, kT);
     m_access.now = kT + 10 * kMs;
-    Write(utf16("[s]\nk=1\n"));
+    Write(testing::Utf16LeFromLatin1("[s]\nk=1\n"));
     EXPECT_EQ(Read(cache), "1");
-    Write(utf16("[s]\nk=2\n"));
+    Write(testing::Utf16LeFromLatin1("[s]\nk=2\n"));
     EXPECT_EQ(Read(cache), "2");
     EXPECT_EQ(Read(cache), "2");
     EXPECT_EQ(cache.GetCounters().parses, 2u);

@@ -13,6 +13,7 @@
 #include "data/profile_reader.h"
 #include "tests/data/naive_profile_reader.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16le_file.h"
 
 namespace vantorcl
 {
@@ -21,16 +22,7 @@ namespace
 
 using namespace std::string_literals;
 
-std::string Utf16LeFromLatin1(std::string_view bytes)
-{
-    std::string out = "\xFF\xFE";
-    for (const char c : bytes)
-    {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
+using testing::Utf16LeFromLatin1;
 
 // Every CR and LF ends a piece.
 std::vector<std::string> Pieces(const std::string& text)

@@ -15,6 +15,7 @@
 #include "tests/data/naive_profile_reader.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16le_file.h"
 
 namespace vantorcl
 {
@@ -23,17 +24,7 @@ namespace
 
 using namespace std::string_literals;
 
-// `text` as a UTF-16LE file: the FF FE mark, then each code unit low byte first.
-std::string Utf16Le(std::u16string_view text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text)
-    {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
+using testing::Utf16Le;
 
 enum class Place
 {
