@@ -1,4 +1,4 @@
-// The form runtime under the main window: the twips rounding rule, the display of data
+// The form runtime under every window: the twips rounding rule, the display of data
 // bytes and the numbered list of loaded forms.
 #include <string>
 #include <vector>
