@@ -75,8 +75,14 @@ QString ListCommands::SelectedRowsText() const
     return ClipboardText(CopiedRowsText(m_list, std::move(positions)));
 }
 
+// With nothing selected the clipboard keeps what it holds, as in other programs.
 void ListCommands::CopySelectedRows() const
 {
+    const QItemSelectionModel* selection = m_view.selectionModel();
+    if (selection == nullptr || !selection->hasSelection())
+    {
+        return;
+    }
     QGuiApplication::clipboard()->setText(SelectedRowsText());
 }
 

@@ -28,6 +28,7 @@ public:
 
     // The text the selected rows give on the clipboard.
     QString SelectedRowsText() const;
+    // Puts that text on the clipboard; with nothing selected the clipboard keeps its text.
     void CopySelectedRows() const;
 
 protected:

@@ -225,6 +225,9 @@ TEST_F(CopyTest, CtrlCCopiesTheSelectedRowsInTheOrderShown)
         {"Ctrl+A selects every row",
          [](CopyTest& t) { QTest::keyClick(&t.ListView(), Qt::Key_A, Qt::ControlModifier); },
          kDelta + kAlpha + kCharlie + kBravo},
+        {"nothing selected: the clipboard keeps what it holds",
+         [](CopyTest& t) { t.ListView().clearSelection(); },
+         "before"},
         {"one click", [](CopyTest& t) { t.ClickRow(2, {}); }, kCharlie},
         {"Ctrl clicks, bottom row first",
          [](CopyTest& t)
