@@ -226,8 +226,7 @@ TEST_F(CopyTest, CtrlCCopiesTheSelectedRowsInTheOrderShown)
          [](CopyTest& t) { QTest::keyClick(&t.ListView(), Qt::Key_A, Qt::ControlModifier); },
          kDelta + kAlpha + kCharlie + kBravo},
         {"nothing selected: the clipboard keeps what it holds",
-         [](CopyTest& t) { t.ListView().clearSelection(); },
-         "before"},
+         [](CopyTest& t) { t.ListView().clearSelection(); }, "before"},
         {"one click", [](CopyTest& t) { t.ClickRow(2, {}); }, kCharlie},
         {"Ctrl clicks, bottom row first",
          [](CopyTest& t)
