@@ -1,6 +1,7 @@
 """The main window through the accessibility bus, as a screen reader meets it, on a real X
 server: every control is named, a column header's press action sorts the list, a status-bar
-panel's change is announced once per change, and Ctrl+1 and Ctrl+C work from the keyboard.
+panel's change is announced once per change, and Ctrl+1, Ctrl+C and typing a name's first
+letter work from the keyboard.
 Runs under tests/desktop/with-desktop.sh --a11y:
 
     list_access_test.py VIEWER_EXECUTABLE
@@ -244,6 +245,11 @@ def run(window, table):
 
     subprocess.run(["xdotool", "key", "ctrl+1"], check=True)
     wait_for(lambda: rows() == [ALPHA, CHARLIE, DELTA], "the sort by name with Ctrl+1")
+
+    # Typing a name's first letter jumps to its row, which alone is selected then.
+    selected = lambda: [r for r in range(table.nRows) if table.isRowSelected(r)]  # noqa: E731
+    subprocess.run(["xdotool", "type", "d"], check=True)
+    wait_for(lambda: selected() == [2], "the jump to Delta Run")
 
 
 if __name__ == "__main__":
