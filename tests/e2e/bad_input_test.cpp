@@ -26,6 +26,7 @@
 #include "tests/support/recording_messages.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/support/unload_forms.h"
 #include "ui/main/form2.h"
 #include "ui/main/rom_list_model.h"
 #include "ui/runtime/display_text.h"
@@ -238,15 +239,7 @@ std::string Shorten(const std::string& text)
 class BadInputTest : public ::testing::TestWithParam<Case>
 {
 protected:
-    ~BadInputTest() override
-    {
-        // Unloading ends nothing, so the next row starts on a clean slate.
-        while (runtime.Forms().Count() > 0)
-        {
-            runtime.Forms().Unload(runtime.Forms().At(runtime.Forms().Count() - 1));
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~BadInputTest() override { testing::UnloadAll(runtime.Forms()); }
 
     // Puts `file` into the program directory as `name`. Empty when it is there, else why
     // the row cannot be provoked here.

@@ -45,6 +45,7 @@
 #include "tests/e2e/window_watch.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/support/unload_forms.h"
 #include "ui/main/form2.h"
 #include "ui/main/rom_list_model.h"
 #include "ui/runtime/form_runtime.h"
@@ -368,14 +369,7 @@ protected:
                   "[SETTINGS]\r\nclversion=3.2\r\nfirstime=0\r\ntotalroms=5000\r\n");
     }
 
-    ~NoWritesTest() override
-    {
-        while (runtime.Forms().Count() > 0)
-        {
-            runtime.Forms().Unload(runtime.Forms().At(runtime.Forms().Count() - 1));
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~NoWritesTest() override { testing::UnloadAll(runtime.Forms()); }
 
     void MakeReadOnly()
     {
@@ -568,7 +562,7 @@ TEST_F(NoWritesTest, TheWholeRunLeavesTheProgramDirectoryAsItWasAndHoldsNothingI
 
     form.close();
     EXPECT_EQ(ends, 1) << "closing the main window ends the program";
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::DeleteUnloaded();
     EXPECT_EQ(MainWindow(), nullptr);
     watch.Stop();
     ExpectNothingHeld(watch);

@@ -20,6 +20,7 @@
 #include "tests/e2e/program_dir.h"
 #include "tests/e2e/window_watch.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/support/unload_forms.h"
 #include "ui/runtime/form_runtime.h"
 #include "ui/windows/frm_splash.h"
 
@@ -55,15 +56,7 @@ public:
 class StartUpTest : public ::testing::Test
 {
 protected:
-    ~StartUpTest() override
-    {
-        // Unloading, unlike closing, ends nothing: the next test starts on a clean slate.
-        while (runtime.Forms().Count() > 0)
-        {
-            runtime.Forms().Unload(runtime.Forms().At(runtime.Forms().Count() - 1));
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~StartUpTest() override { testing::UnloadAll(runtime.Forms()); }
 
     static QWidget* MainWindow() { return TopLevelWindow(QStringLiteral("Form2")); }
 
@@ -261,7 +254,7 @@ TEST_F(StartUpTest, ClosingTheMainWindowEndsTheEventLoopWithExitCodeZero)
     stuck.start(10000);
 
     EXPECT_EQ(QApplication::exec(), 0);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::DeleteUnloaded();
     EXPECT_EQ(runtime.Forms().Count(), 0);
     EXPECT_TRUE(VisibleWindows().isEmpty());
 }

@@ -95,9 +95,4 @@ std::vector<QString> Form2Test::ShownNames() const
     return names;
 }
 
-void DeleteUnloaded()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace vantorcl::testing

@@ -11,6 +11,7 @@
 
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/support/unload_forms.h"
 #include "ui/main/form2.h"
 #include "ui/runtime/form_runtime.h"
 
@@ -62,8 +63,5 @@ protected:
     std::unique_ptr<FormRuntime> runtime;
     QPointer<Form2> form;
 };
-
-// Destroys what was unloaded (deleted once control returns to the event loop).
-void DeleteUnloaded();
 
 } // namespace vantorcl::testing

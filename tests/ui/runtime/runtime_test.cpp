@@ -12,6 +12,8 @@
 #include "ui/runtime/loaded_forms.h"
 #include "ui/runtime/twips.h"
 
+#include "tests/ui/support/unload_forms.h"
+
 namespace vantorcl
 {
 namespace
@@ -105,11 +107,6 @@ TEST(DisplayText, CutsAVeryLongTextWithoutSplittingACharacter)
     EXPECT_EQ(shown.front(), QChar(0x00E9));
 }
 
-void DeleteUnloaded()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST(LoadedForms, NumbersFormsInLoadOrderAndRenumbersWhenOneLeaves)
 {
     LoadedForms forms;
@@ -135,7 +132,7 @@ TEST(LoadedForms, NumbersFormsInLoadOrderAndRenumbersWhenOneLeaves)
     EXPECT_EQ(forms.At(1), third);
     EXPECT_FALSE(forms.Contains(second));
     EXPECT_TRUE(unloaded->isHidden());
-    DeleteUnloaded();
+    testing::DeleteUnloaded();
     EXPECT_TRUE(unloaded.isNull());
 
     // A form destroyed some other way leaves the list by itself.
@@ -148,7 +145,7 @@ TEST(LoadedForms, NumbersFormsInLoadOrderAndRenumbersWhenOneLeaves)
     QWidget stranger;
     stranger.show();
     forms.Unload(&stranger);
-    DeleteUnloaded();
+    testing::DeleteUnloaded();
     EXPECT_EQ(forms.Count(), 1);
     EXPECT_TRUE(stranger.isVisible());
     delete third;

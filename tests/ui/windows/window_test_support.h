@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/support/unload_forms.h"
 #include "ui/runtime/form_runtime.h"
 
 namespace vantorcl::testing
@@ -17,14 +17,7 @@ namespace vantorcl::testing
 class WindowTest : public ::testing::Test
 {
 protected:
-    ~WindowTest() override
-    {
-        while (runtime.Forms().Count() > 0)
-        {
-            runtime.Forms().Unload(runtime.Forms().At(runtime.Forms().Count() - 1));
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~WindowTest() override { UnloadAll(runtime.Forms()); }
 
     void WriteListVersion(const std::string& value) const
     {
