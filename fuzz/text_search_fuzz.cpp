@@ -12,14 +12,13 @@
 //   folded, finds that name.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "data/case_folding.h"
 #include "data/text_decoding.h"
 #include "data/windows_1252.h"
+#include "fuzz/fuzz_files.h"
 #include "list/keyword_matcher.h"
 
 namespace
@@ -30,8 +29,7 @@ using vantorcl::KeywordMatcher;
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "text_search_fuzz: %s\n", what);
-    std::abort();
+    vantorcl::fuzzing::Fail("text_search_fuzz", what);
 }
 
 // The well-formed byte sequences of UTF-8: the lead byte's range, then the range of each
@@ -157,10 +155,7 @@ std::u32string Folded(std::string_view bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t lf = input.find('\n');
-    const std::string_view keyword = input.substr(0, lf);
-    const std::string_view name =
-        lf == std::string_view::npos ? std::string_view() : input.substr(lf + 1);
+    const auto [keyword, name] = vantorcl::fuzzing::SplitFirstLine(input);
 
     CheckDecoding(keyword);
     CheckDecoding(name);
