@@ -229,20 +229,18 @@ private:
     void (*m_alter)(FileStamp& stamp);
 };
 
-constexpr std::int64_t kSecondNs = 1'000'000'000;
-
 // As a file server whose clock runs a minute ahead of this machine's stamps its files.
 void MinuteAhead(FileStamp& stamp)
 {
-    stamp.mtimeNs += 60 * kSecondNs;
-    stamp.ctimeNs += 60 * kSecondNs;
+    stamp.mtimeNs += 60 * kNsPerSecond;
+    stamp.ctimeNs += 60 * kNsPerSecond;
 }
 
 // As a file system that keeps whole seconds only (FAT, some network file systems).
 void WholeSeconds(FileStamp& stamp)
 {
-    stamp.mtimeNs -= stamp.mtimeNs % kSecondNs;
-    stamp.ctimeNs -= stamp.ctimeNs % kSecondNs;
+    stamp.mtimeNs -= stamp.mtimeNs % kNsPerSecond;
+    stamp.ctimeNs -= stamp.ctimeNs % kNsPerSecond;
 }
 
 void Load(benchmark::State& state, std::size_t rows)

@@ -9,7 +9,6 @@ namespace vantorcl::profile
 namespace
 {
 
-constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 constexpr std::int64_t kFineMarginNs = 50'000'000;           // 50 ms beyond the tick
 constexpr std::int64_t kWholeSecondWindowNs = 2'500'000'000; // FAT keeps 2 s steps
 

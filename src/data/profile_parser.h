@@ -162,7 +162,7 @@ private:
         template <class Same>
         std::uint32_t Insert(std::uint32_t hash, std::uint32_t number, Same same);
 
-        static constexpr std::uint32_t kNone = 0xFFFF'FFFFu;
+        static constexpr std::uint32_t kNone = ProfileLine::kNone; // no record found
 
     private:
         void Grow();

@@ -159,8 +159,6 @@ void RegularFile::Close()
 namespace
 {
 
-constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-
 std::int64_t Ns(const struct timespec& time)
 {
     return static_cast<std::int64_t>(time.tv_sec) * kNsPerSecond + time.tv_nsec;

@@ -13,6 +13,9 @@
 namespace vantorcl
 {
 
+// The unit of the times in a FileStamp.
+inline constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
 // What the file system says about a regular file: any change of its contents changes one of
 // these, unless the change falls within one tick of the file system's timestamp clock (see
 // ProfileCache). Times are nanoseconds since 1970 on the file system's own clock, which need
