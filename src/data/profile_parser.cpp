@@ -226,14 +226,9 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
 {
     const char* const text = m_text.data();
     line.text = std::string_view(text + begin, end - begin);
-    while (begin < end && IsProfileBlank(text[begin]))
-    {
-        ++begin;
-    }
-    while (end > begin && IsProfileBlank(text[end - 1]))
-    {
-        --end;
-    }
+    const std::string_view inner = TrimBlanks(line.text);
+    begin = static_cast<std::size_t>(inner.data() - text);
+    end = begin + inner.size();
     if (begin == end)
     {
         return; // a blank line
