@@ -111,6 +111,9 @@ void SetRowCounters(benchmark::State& state, std::size_t rows)
                                                        benchmark::Counter::kInvert);
 }
 
+// What a benchmark says when LoadInto fails: its figures would be those of another load.
+constexpr const char* kLoadFailed = "the load did not give one row per line";
+
 // The viewer's list is sorted, so a load ends with the sort it deferred; RowAt(0) pays it.
 bool LoadInto(InMemoryList& list, const std::filesystem::path& dir, std::size_t expectedRows)
 {
@@ -174,7 +177,7 @@ void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::
     list.SetSorted(true);
     if (!LoadUntilTrusted(list, dir, rows))
     {
-        state.SkipWithError("the load did not give one row per line");
+        state.SkipWithError(kLoadFailed);
         return;
     }
     const std::uint64_t readsBefore = profile::ProcessCache().GetCounters().reads;
@@ -186,7 +189,7 @@ void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::
         state.ResumeTiming();
         if (!LoadInto(list, dir, rows))
         {
-            state.SkipWithError("the load did not give one row per line");
+            state.SkipWithError(kLoadFailed);
             break;
         }
     }
@@ -272,7 +275,7 @@ void LoadFirstWholeSeconds(benchmark::State& state, std::size_t rows)
         list->SetSorted(true);
         if (!LoadInto(*list, program.dir, rows))
         {
-            state.SkipWithError("the load did not give one row per line");
+            state.SkipWithError(kLoadFailed);
             break;
         }
         state.PauseTiming();
@@ -327,7 +330,7 @@ void LoadAfterRewrite(benchmark::State& state, std::size_t rows)
         state.ResumeTiming();
         if (!LoadInto(list, program.freshDir, rows))
         {
-            state.SkipWithError("the load did not give one row per line");
+            state.SkipWithError(kLoadFailed);
             break;
         }
     }
@@ -448,7 +451,7 @@ void Search(benchmark::State& state, std::size_t rows, bool nonAscii)
     // The info file known and trusted first, as after the load that opened the window.
     if (!LoadUntilTrusted(list, program.dir, rows))
     {
-        state.SkipWithError("the load did not give one row per line");
+        state.SkipWithError(kLoadFailed);
         return;
     }
     testing::RecordingMessages messages;
@@ -510,7 +513,7 @@ void Sort(benchmark::State& state, std::size_t rows, std::int32_t column)
     InMemoryList list;
     if (!LoadInto(list, program.dir, rows))
     {
-        state.SkipWithError("the load did not give one row per line");
+        state.SkipWithError(kLoadFailed);
         return;
     }
     for (auto _ : state)
@@ -529,7 +532,7 @@ void SortByCommentKey(benchmark::State& state, std::size_t rows)
     InMemoryList list;
     if (!LoadInto(list, program.dir, rows))
     {
-        state.SkipWithError("the load did not give one row per line");
+        state.SkipWithError(kLoadFailed);
         return;
     }
     list.SetSortKey(static_cast<std::int16_t>(Column::Comment));
@@ -715,7 +718,7 @@ void SameWorkFloor(benchmark::State& state, std::size_t rows)
     loaded.SetSorted(true);
     if (!LoadInto(loaded, program.dir, rows))
     {
-        state.SkipWithError("the load did not give one row per line");
+        state.SkipWithError(kLoadFailed);
         return;
     }
     for (std::size_t i = 0; i < rows; ++i)
