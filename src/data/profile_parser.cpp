@@ -408,11 +408,6 @@ std::string_view ProfileIndex::FindInSection(std::uint32_t number, std::string_v
     return value == kNoValue ? std::string_view() : ValueAt(value);
 }
 
-std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const
-{
-    return FindInSection(FindSection(section), key);
-}
-
 std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
                                                    ProfileLineListener* listener)
 {

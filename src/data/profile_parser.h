@@ -101,14 +101,12 @@ public:
     // Throws std::bad_alloc when memory runs out.
     ProfileIndex(std::string text, std::size_t start, ProfileLineListener* listener = nullptr);
 
-    // The finished value under `key` in the first section named `section`, or the empty
-    // text. Both are trimmed of blanks first, as every lookup trims them.
-    std::string_view Find(std::string_view section, std::string_view key) const;
-
-    // The same lookup in steps, so that a caller reading several keys of one section finds
-    // the section once: the section's number (kNoSection when there is none), then the value
-    // of `key` in the section of that number. Sections and values are numbered from 0 in the
-    // order of their first lines, as ProfileLine numbers them.
+    // The finished value under `key` in the first section named `section`, looked up in
+    // steps, so that a caller reading several keys of one section finds the section once: the
+    // section's number (kNoSection when there is none), then the value of `key` in the
+    // section of that number, or the empty text. Both names are trimmed of blanks first, as
+    // every lookup trims them. Sections and values are numbered from 0 in the order of their
+    // first lines, as ProfileLine numbers them.
     static constexpr std::uint32_t kNoSection = ProfileLine::kNone;
     static constexpr std::uint32_t kNoValue = ProfileLine::kNone;
     std::uint32_t FindSection(std::string_view section) const;
@@ -126,9 +124,8 @@ public:
     // The text the index was parsed from, start included.
     const std::string& Text() const { return m_text; }
 
-    // Sections and values kept (first occurrences only).
+    // Sections kept (first occurrences only).
     std::size_t SectionCount() const { return m_sections.size(); }
-    std::size_t ValueCount() const { return m_values.size(); }
 
     // Sections with at least this many values are searched through a hash table.
     static constexpr std::uint32_t kScannedValues = 16;

@@ -160,7 +160,7 @@ TEST(ProfileLinesTest, IndexFileBytesReadsEachEncodingAsTheReaderDoes)
         std::string bytes = c.bytes;
         LineRecorder recorder;
         const auto index = IndexFileBytes(bytes, &recorder);
-        EXPECT_EQ(index->Find("A", "pl"), "5");
+        EXPECT_EQ(index->FindInSection(index->FindSection("A"), "pl"), "5");
         EXPECT_EQ(recorder.lines, (Lines{"1 heading <A> s0", "2 key <pl>=<5> s0 v0"}));
         EXPECT_EQ(bytes.empty(), c.bytesTaken);
     }
@@ -174,7 +174,7 @@ TEST(ProfileLinesTest, LookupsByNumberAgreeWithLookupsByName)
     EXPECT_EQ(index.SectionName(big), "Big(U)");
     EXPECT_EQ(index.FindValueNumber(big, " RS "), 1U);
     EXPECT_EQ(index.ValueAt(index.FindValueNumber(big, "rs")), "90%");
-    EXPECT_EQ(index.FindInSection(big, "pl"), index.Find("BIG(U)", "PL"));
+    EXPECT_EQ(index.FindInSection(big, "PL"), "5");
     EXPECT_EQ(index.FindValueNumber(big, "COMMENT"), ProfileIndex::kNoValue);
     EXPECT_EQ(index.FindValueNumber(ProfileIndex::kNoSection, "pl"), ProfileIndex::kNoValue);
     EXPECT_EQ(index.FindSection("Missing"), ProfileIndex::kNoSection);
