@@ -12,6 +12,8 @@ packages=(
     openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream
     dpkg-dev
+    unicode-data
+    g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 missing=()

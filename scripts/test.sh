@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the test suite (which also starts
 # the program once on a real X server), clang-tidy, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzz target, the install check and the
-# Debian package. Every build is a preset of CMakePresets.json. Installs missing Debian
-# packages first.
+# UndefinedBehaviorSanitizer, a short run of each fuzz target, the core built for Windows
+# with its tests under Wine, the install check and the Debian package. Every build is a
+# preset of CMakePresets.json. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,18 @@ step "fuzz smoke runs"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
+
+step "Windows core: cross-compiled with MinGW-w64, its tests under Wine"
+cmake --preset windows-core
+cmake --build --preset windows-core -j "$jobs"
+# Wine prefixes of this run's own, gone with it.
+export VANTORCL_WINE_PREFIXES
+VANTORCL_WINE_PREFIXES=$(mktemp -d)
+windows_status=0
+ctest --preset windows-core -j "$jobs" || windows_status=$?
+scripts/wine-run.sh --end
+rm -rf "$VANTORCL_WINE_PREFIXES"
+[ "$windows_status" -eq 0 ]
 
 step "install check"
 scripts/check-install.sh build

@@ -1,5 +1,6 @@
 #include "tests/check/check_test_support.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "check/run_check.h"
@@ -27,8 +28,16 @@ CheckRun RunIn(const vantorcl::testing::TempDir& dir, const std::vector<std::str
     std::ostringstream err;
     CheckRun run;
     run.status = RunCheck(args, out, err);
-    const std::string prefix = dir.Path().string() + "/";
-    run.out = WithoutPrefix(out.str(), prefix);
+    // The directory as the checker writes it: with the system's separator, and in a JSON
+    // report with each backslash (Windows) doubled.
+    const std::string prefix =
+        dir.Path().string() + static_cast<char>(std::filesystem::path::preferred_separator);
+    std::string jsonPrefix;
+    for (const char c : prefix)
+    {
+        jsonPrefix += c == '\\' ? "\\\\" : std::string(1, c);
+    }
+    run.out = WithoutPrefix(WithoutPrefix(out.str(), jsonPrefix), prefix);
     run.err = WithoutPrefix(err.str(), prefix);
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)

@@ -18,8 +18,8 @@ struct CheckRun
     std::vector<std::string> lines; // `out` split at its line ends
 };
 
-// Runs the checker in-process with `args`, every mention of `dir` + "/" taken out of what
-// it prints, so that expected lines name the files alone.
+// Runs the checker in-process with `args`, every mention of `dir` and a separator taken out
+// of what it prints, so that expected lines name the files alone.
 CheckRun RunIn(const vantorcl::testing::TempDir& dir, const std::vector<std::string>& args);
 
 } // namespace vantorcl::check::testing

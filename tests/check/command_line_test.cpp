@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace vantorcl::check
 namespace
 {
 
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 class CommandLineTest : public ::testing::Test
@@ -144,10 +146,10 @@ TEST_F(CommandLineTest, UsageErrorsAndAnUnreadableListGiveExitStatusTwo)
          "vantorcl-check: option \"--help\" takes no value\n" + tryHelp},
         {"no list file",
          {(m_dir.Path() / "nowhere").string()},
-         "vantorcl-check: nowhere/romdb.dat: cannot be read\n"},
+         "vantorcl-check: " + (fs::path("nowhere") / "romdb.dat").string() + ": cannot be read\n"},
         {"a directory for a list file",
          {(m_dir.Path() / "folder").string()},
-         "vantorcl-check: folder/romdb.dat: cannot be read\n"},
+         "vantorcl-check: " + (fs::path("folder") / "romdb.dat").string() + ": cannot be read\n"},
         {"a list file named elsewhere that is missing",
          {"--list", (m_dir.Path() / "none.dat").string(), Dir()},
          "vantorcl-check: none.dat: cannot be read\n"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -373,6 +374,20 @@ TEST_P(FindingsTest, PrintsExactlyTheseLines)
     {
         dir.Write(name, bytes);
     }
+    // The cases about letter case (a file named in another case, names that differ in case
+    // alone) need a file system that tells cases apart: where it ignores them (Windows), the
+    // system opens such a file by the exact name itself and keeps one of two such names.
+    const auto otherCase = [](const std::string& name, const char* own)
+    { return !name.empty() && name != own; };
+    const bool aboutCase = !c.otherFiles.empty() || otherCase(c.listName, "romdb.dat") ||
+                           otherCase(c.infoName, "rominfo.dat") ||
+                           otherCase(c.settingsName, "vantorcl.ini");
+    dir.Write("case-probe", "");
+    if (aboutCase && std::filesystem::exists(dir.Path() / "CASE-PROBE"))
+    {
+        GTEST_SKIP() << "this file system ignores letter case";
+    }
+    std::filesystem::remove(dir.Path() / "case-probe");
     const testing::CheckRun run = testing::RunIn(dir, {dir.Path().string()});
     EXPECT_EQ(run.lines, c.lines);
     EXPECT_EQ(run.status, c.lines.size() > 1 ? 1 : 0);

@@ -1,7 +1,8 @@
 # Runs the checker in the sample directory, as a list maker runs it in a program directory
 # (no arguments: the current directory), and compares what it prints with EXPECTED. The
 # sample shows those findings on purpose (README says why); without them it is clean.
-execute_process(COMMAND ${CHECKER}
+# EMULATOR, when given, runs the checker (Wine for the Windows build).
+execute_process(COMMAND ${EMULATOR} ${CHECKER}
     WORKING_DIRECTORY ${SAMPLE}
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err
@@ -16,7 +17,7 @@ if(NOT out STREQUAL expected)
     message(FATAL_ERROR "the report differs from ${EXPECTED}:\n${out}")
 endif()
 
-execute_process(COMMAND ${CHECKER} ${SAMPLE}
+execute_process(COMMAND ${EMULATOR} ${CHECKER} ${SAMPLE}
     --ignore=section-collision,missing-section,read-differently-on-windows
     OUTPUT_VARIABLE out
     RESULT_VARIABLE status)

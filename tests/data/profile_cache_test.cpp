@@ -8,6 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16le_file.h"
+#include "tests/support/wine.h"
 
 namespace vantorcl
 {
@@ -392,6 +393,10 @@ TEST_F(ProfileCacheTest, EmptyNamesNeverTouchTheFile)
 // the benchmark's business.)
 TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
 {
+    if (testing::UnderWine())
+    {
+        GTEST_SKIP() << "400,000 looks at the real file take minutes under Wine";
+    }
     const testing::TempDir dir;
     constexpr int kRows = 100'000;
     std::string info;

@@ -4,18 +4,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "data/profile_cache.h"
 #include "tests/data/naive_profile_reader.h"
 #include "tests/support/special_files.h"
+#include "tests/support/symlinks.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16le_file.h"
+#include "tests/support/write_time.h"
 
 namespace vantorcl
 {
@@ -292,6 +297,10 @@ TEST(ProfileReaderTest, UnreadableFileGivesEmptyText)
 
 TEST(ProfileReaderTest, ReadsThroughASymbolicLink)
 {
+    if (!testing::CanMakeSymlinks())
+    {
+        GTEST_SKIP() << "symbolic links cannot be made here";
+    }
     const testing::TempDir dir;
     const auto target = dir.Write("target.dat", "[s]\nk=v\n");
     const auto link = dir.Path() / "rominfo.dat";
@@ -358,6 +367,27 @@ TEST_F(ProfileFreshness, EditAfterCachedReadsIsSeen)
     Write("[s]\nk=newer\n");
     EXPECT_EQ(Read(), "newer");
     Write("[s]\nk=new\n");
+    EXPECT_EQ(Read(), "new");
+}
+
+// A tool that puts the write time back after an edit of the same size (an archiver, a copy
+// that keeps times) leaves the size and the write time as they were, and the index is trusted
+// by then; the change time, which only the system sets, still tells.
+TEST_F(ProfileFreshness, SameSizeEditWithItsWriteTimePutBackIsSeen)
+{
+    const auto file = Write("[s]\nk=old\n");
+    const testing::SavedWriteTime written(file);
+    EXPECT_EQ(Read(), "old");
+    // Trusted once the same stamp has been seen for longer than the racy window.
+    for (int i = 0; i < 100 && profile::ProcessCache().IsRacy(file); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(Read(), "old");
+    }
+    ASSERT_FALSE(profile::ProcessCache().IsRacy(file));
+    Write("[s]\nk=new\n");
+    written.PutBack();
+    ASSERT_EQ(testing::SavedWriteTime(file), written);
     EXPECT_EQ(Read(), "new");
 }
 
@@ -444,6 +474,27 @@ TEST_F(ProfileFreshness, SameFileThroughTwoPathsAgrees)
     EXPECT_EQ(ReadProfileValue("s", "k", other), "w");
 }
 
+// Puts `from` in the place of `to` in one step. Windows may refuse while another handle has
+// `to` open (Wine always does, whatever the handle shares), so a writer there tries again.
+void ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+#ifdef _WIN32
+    std::error_code error;
+    for (int attempt = 0; attempt < 1'000'000; ++attempt)
+    {
+        std::filesystem::rename(from, to, error);
+        if (!error)
+        {
+            return;
+        }
+        std::this_thread::yield();
+    }
+    throw std::filesystem::filesystem_error("cannot replace", from, to, error);
+#else
+    std::filesystem::rename(from, to);
+#endif
+}
+
 TEST_F(ProfileFreshness, ThreadsReadingWhileTheFileChangesGetWholeValues)
 {
     Write("[s]\nk=aaaa\nj=1\n");
@@ -474,7 +525,7 @@ TEST_F(ProfileFreshness, ThreadsReadingWhileTheFileChangesGetWholeValues)
     {
         const auto saved =
             m_dir.Write("next.tmp", i % 2 ? "[s]\nk=aaaa\nj=1\n" : "[s]\nk=bbbb\nj=1\n");
-        std::filesystem::rename(saved, m_dir.Path() / "rominfo.dat");
+        ReplaceWith(saved, m_dir.Path() / "rominfo.dat");
     }
     stop = true;
     for (std::thread& reader : readers)

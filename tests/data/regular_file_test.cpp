@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/special_files.h"
+#include "tests/support/symlinks.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantorcl
@@ -38,9 +39,13 @@ TEST(RegularFileTest, ReadsARegularFileThroughALinkToo)
     const testing::TempDir dir;
     const std::string bytes = std::string("[s]\r\nk=v\0w\r\n", 12) + std::string(70'000, 'x');
     const auto file = dir.Write("rominfo.dat", bytes);
-    const auto link = dir.Path() / "link.dat";
-    std::filesystem::create_symlink(file, link);
-    for (const auto& path : {file, link})
+    std::vector<std::filesystem::path> paths = {file};
+    if (testing::CanMakeSymlinks())
+    {
+        paths.push_back(dir.Path() / "link.dat");
+        std::filesystem::create_symlink(file, paths.back());
+    }
+    for (const auto& path : paths)
     {
         SCOPED_TRACE(path.string());
         std::optional<RegularFile> open = RegularFile::Open(path);
@@ -81,11 +86,17 @@ TEST(RegularFileTest, AnythingElseIsTurnedAwayAtOnce)
         {"missing", [](const std::filesystem::path&) {}},
         {"a directory",
          [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
-        {"a dangling link", [&](const std::filesystem::path& p)
-         { std::filesystem::create_symlink(d / "nowhere", p); }},
-        {"a link to itself",
-         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); }},
     };
+    if (testing::CanMakeSymlinks())
+    {
+        const std::vector<Case> links = {
+            {"a dangling link", [&](const std::filesystem::path& p)
+             { std::filesystem::create_symlink(d / "nowhere", p); }},
+            {"a link to itself", [](const std::filesystem::path& p)
+             { std::filesystem::create_symlink(p.filename(), p); }},
+        };
+        cases.insert(cases.end(), links.begin(), links.end());
+    }
 #if VANTORCL_TEST_SPECIAL_FILES
     testing::MakeFifo(d / "fifo");
     testing::MakeSocket(d / "socket");

@@ -47,13 +47,18 @@ TempDir::~TempDir()
 std::filesystem::path TempDir::Write(std::string_view name, std::string_view bytes) const
 {
     auto file = m_path / name;
+    WriteFile(file, bytes);
+    return file;
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes)
+{
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
     {
         throw std::runtime_error("cannot write test file " + file.string());
     }
-    return file;
 }
 
 } // namespace vantorcl::testing

@@ -26,4 +26,7 @@ private:
     std::filesystem::path m_path;
 };
 
+// Writes `bytes` to `file`, exactly (binary), replacing it.
+void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+
 } // namespace vantorcl::testing

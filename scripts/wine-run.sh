@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs a Windows console program under Wine, headless: CTest's emulator for the Windows build
+# (cmake/MinGW-w64-x86_64.cmake). Wine's own messages are off (WINEDEBUG=-all), it offers no
+# Mono or Gecko installer, and no X server is needed: the programs have no window.
+#
+# One Wine server serves each prefix and handles its file calls one at a time, so test
+# programs that run side by side each get a prefix of their own: slot $GTEST_SHARD_INDEX
+# (0 without sharding) of the folder $VANTORCL_WINE_PREFIXES (default: one of this user's in
+# $TMPDIR). A prefix is made on first use, once, however many runs start at the same time.
+# With WINEPREFIX set, that prefix is used instead.
+#
+# Usage: scripts/wine-run.sh PROGRAM.exe [ARGUMENTS...]
+#        scripts/wine-run.sh --end      (ends the Wine servers of every slot's prefix)
+set -euo pipefail
+
+wine=${VANTORCL_WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
+[ -x "$wine" ] || { echo "wine-run: no Wine here (Debian: wine64)" >&2; exit 1; }
+wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
+
+if [ "${1:-}" = --end ]; then
+    for prefix in "${VANTORCL_WINE_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}"/slot-*/; do
+        [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    done
+    exit 0
+fi
+if [ -z "${WINEPREFIX:-}" ]; then
+    prefixes=${VANTORCL_WINE_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}
+    WINEPREFIX=$prefixes/slot-${GTEST_SHARD_INDEX:-0}
+fi
+export WINEPREFIX
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            "$wine" wineboot --init >/dev/null 2>&1
+            # The prefix is complete once the server that wineboot started is done with it.
+            "$wineserver" -w || true
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+
+exec "$wine" "$@"
