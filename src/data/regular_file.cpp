@@ -48,22 +48,24 @@ bool StampFromHandle(HANDLE file, FileStamp& stamp)
         return false; // a pipe or a character device
     }
     FILE_BASIC_INFO basic;
-    BY_HANDLE_FILE_INFORMATION info;
+    FILE_STANDARD_INFO standard;
     if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
-        !::GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        !::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
+        standard.Directory || standard.EndOfFile.QuadPart < 0)
     {
         return false;
     }
     stamp = FileStamp{};
-    stamp.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
     // The change time moves with every write and every change of the file's times, so a
     // tool that puts the write time back still changes the stamp.
     stamp.mtimeNs = NsSince1970(basic.LastWriteTime);
     stamp.ctimeNs = NsSince1970(basic.ChangeTime);
     // The 128-bit identity where the system has it (ReFS needs all of it), else the 64-bit
-    // file index: a file renamed over this one is another file.
+    // file index: a file renamed over this one is another file. Each asks the volume for its
+    // serial number, so only one of them is asked.
     FILE_ID_INFO id;
+    BY_HANDLE_FILE_INFORMATION info;
     if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id))
     {
         static_assert(sizeof id.FileId.Identifier == 2 * sizeof stamp.inode);
@@ -72,10 +74,14 @@ bool StampFromHandle(HANDLE file, FileStamp& stamp)
         std::memcpy(&stamp.inodeHigh, id.FileId.Identifier + sizeof stamp.inode,
                     sizeof stamp.inodeHigh);
     }
-    else
+    else if (::GetFileInformationByHandle(file, &info))
     {
         stamp.device = info.dwVolumeSerialNumber;
         stamp.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    }
+    else
+    {
+        return false;
     }
     return true;
 }
