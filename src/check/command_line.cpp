@@ -8,6 +8,18 @@ namespace vantorcl::check
 namespace
 {
 
+// A file named on the command line. The arguments are UTF-8 on Windows (see main.cpp), where a
+// path made from a std::string may take it for the ANSI code page; elsewhere a file name is
+// the bytes as given.
+std::filesystem::path PathFromArgument(const std::string& arg)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(arg.begin(), arg.end()));
+#else
+    return std::filesystem::path(arg);
+#endif
+}
+
 // `text` broken into lines of at most 78 columns after `indent`, at spaces.
 std::string Wrapped(std::string_view text, std::size_t indent)
 {
@@ -101,7 +113,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             {
                 return Error("more than one directory given: \"" + arg + "\"");
             }
-            options.files.dir = arg;
+            options.files.dir = PathFromArgument(arg);
             continue;
         }
         if (arg == "--")
@@ -142,7 +154,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             const CheckedFile file = name == "--list"   ? CheckedFile::kList
                                      : name == "--info" ? CheckedFile::kInfo
                                                         : CheckedFile::kSettings;
-            options.files.named[static_cast<std::size_t>(file)] = *value;
+            options.files.named[static_cast<std::size_t>(file)] = PathFromArgument(*value);
         }
         else if (name == "--format")
         {

@@ -24,3 +24,22 @@ execute_process(COMMAND ${EMULATOR} ${CHECKER} ${SAMPLE}
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "exit status ${status} with the sample's findings ignored:\n${out}")
 endif()
+
+# The same from directories whose paths are not ASCII, named on the command line: on Windows
+# the name must come through whole, though the ANSI code page holds few of these letters.
+foreach(place "Spiele/Überprüfung" "ゲーム/一覧")
+    set(copy "${WORK}/${place}")
+    file(REMOVE_RECURSE "${WORK}")
+    file(MAKE_DIRECTORY "${copy}")
+    file(GLOB sample_files "${SAMPLE}/*")
+    file(COPY ${sample_files} DESTINATION "${copy}")
+    execute_process(COMMAND ${EMULATOR} ${CHECKER} "${copy}"
+        --ignore=section-collision,missing-section,read-differently-on-windows
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        RESULT_VARIABLE status)
+    file(REMOVE_RECURSE "${WORK}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "exit status ${status} in ${copy}:\n${out}${err}")
+    endif()
+endforeach()
