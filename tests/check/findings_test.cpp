@@ -273,9 +273,7 @@ const Case kCases[] = {
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j([])j"}},
 
-#ifndef _WIN32
-    // file-name-case, file-name-ambiguous. Where the system ignores letter case (Windows) it
-    // finds the file itself and holds no two names that differ only in case: nothing to tell.
+    // file-name-case, file-name-ambiguous
     {.name = "file-name-case",
      .listName = "ROMDB.DAT",
      .lines = {"ROMDB.DAT: warning: found as \"ROMDB.DAT\" for \"romdb.dat\" only by ignoring "
@@ -302,7 +300,6 @@ const Case kCases[] = {
                "system that ignores case keeps one of them [file-name-ambiguous]",
                "1 name, 1 section: 1 error, 0 warnings"},
      .names = {R"j(["vantorcl.ini", "VantorCL.ini", "vantorcl.ini"])j"}},
-#endif
 };
 
 // A failing case is named by its name, not by its bytes.
