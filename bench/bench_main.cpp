@@ -42,6 +42,7 @@
 #include "tests/data/naive_profile_reader.h"
 #include "tests/support/in_memory_list.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl::bench
 {
@@ -326,7 +327,7 @@ void LoadAfterRewrite(benchmark::State& state, std::size_t rows)
     {
         state.PauseTiming();
         list.ClearItems();
-        WriteFileBytes(infoFile, program.files.info);
+        testing::WriteFile(infoFile, program.files.info);
         state.ResumeTiming();
         if (!LoadInto(list, program.freshDir, rows))
         {
@@ -905,7 +906,7 @@ int Run(int argc, char** argv)
     {
         return 1;
     }
-    ScratchDir root("vantorcl-bench");
+    const testing::TempDir root("vantorcl-bench");
     MakePrograms(root.Path());
     for (const std::size_t rows : kSizes)
     {

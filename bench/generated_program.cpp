@@ -4,17 +4,14 @@
 #include <array>
 #include <cctype>
 #include <chrono>
-#include <cstdlib> // mkdtemp
-#include <fstream>
 #include <numeric>
 #include <random>
-#include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "data/ascii_case.h"
 #include "data/info_section.h"
 #include "data/program_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl::bench
 {
@@ -168,17 +165,6 @@ ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed)
     return files;
 }
 
-void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-    {
-        throw std::runtime_error("cannot write " + file.string());
-    }
-}
-
 void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir,
                            FileNameCase names)
 {
@@ -195,27 +181,10 @@ void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::pat
             std::transform(onDisk.begin(), onDisk.end(), onDisk.begin(), AsciiUpper);
         }
         const std::filesystem::path file = dir / onDisk;
-        WriteFileBytes(file, bytes);
+        testing::WriteFile(file, bytes);
         std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
                                                    std::chrono::hours(1));
     }
-}
-
-ScratchDir::ScratchDir(std::string_view prefix)
-{
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-    {
-        throw std::runtime_error("cannot make a directory like " + pattern);
-    }
-    m_path = pattern;
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
 }
 
 } // namespace vantorcl::bench

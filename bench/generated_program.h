@@ -33,10 +33,6 @@ struct ProgramFiles
 
 ProgramFiles GenerateProgramFiles(std::size_t rows, std::uint32_t seed);
 
-// Writes `bytes` to `file` exactly, replacing it in place (same inode, new modification
-// time). Throws std::runtime_error when that fails.
-void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
-
 // How the three files are named on disk: as the program names them, or in upper case as
 // lists made for a system that ignores letter case are often shipped.
 enum class FileNameCase
@@ -50,22 +46,5 @@ enum class FileNameCase
 // reason to distrust their timestamps.
 void WriteProgramDirectory(const ProgramFiles& files, const std::filesystem::path& dir,
                            FileNameCase names = FileNameCase::Exact);
-
-// A fresh directory under the system's temporary folder, removed with its contents when the
-// object goes.
-class ScratchDir final
-{
-public:
-    explicit ScratchDir(std::string_view prefix);
-    ~ScratchDir();
-
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 } // namespace vantorcl::bench

@@ -34,6 +34,7 @@
 
 #include "bench/generated_program.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
 #include "ui/main/form2.h"
 #include "ui/main/rom_list_model.h"
 #include "ui/runtime/form_runtime.h"
@@ -146,7 +147,7 @@ class Round
 {
 public:
     explicit Round(const ProgramFiles& files)
-        : m_scratch(std::make_unique<ScratchDir>("vantorcl-gui-bench"))
+        : m_scratch(std::make_unique<testing::TempDir>("vantorcl-gui-bench"))
     {
         // A fresh directory every round: its info file is new to the reader, as at a start.
         WriteProgramDirectory(files, m_scratch->Path());
@@ -254,7 +255,7 @@ private:
         }
     }
 
-    std::unique_ptr<ScratchDir> m_scratch;
+    std::unique_ptr<testing::TempDir> m_scratch;
     testing::RecordingMessages m_messages;
     std::unique_ptr<FormRuntime> m_runtime;
     Form2* m_form = nullptr;

@@ -10,15 +10,15 @@
 namespace vantorcl::testing
 {
 
-TempDir::TempDir()
+TempDir::TempDir(std::string_view prefix)
 {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
     const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        auto candidate =
-            base / ("vantorcl-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+        auto candidate = base / (std::string(prefix) + "-" + std::to_string(random()) + "-" +
+                                 std::to_string(counter++));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error))
         {
@@ -55,9 +55,10 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close(); // so that a failure to write the last bytes shows too
     if (!out)
     {
-        throw std::runtime_error("cannot write test file " + file.string());
+        throw std::runtime_error("cannot write " + file.string());
     }
 }
 

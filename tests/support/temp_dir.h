@@ -6,12 +6,13 @@
 namespace vantorcl::testing
 {
 
-// A fresh directory under the system's temporary folder, removed with everything in it when
-// the object goes. Tests use it as a program directory.
+// A fresh directory under the system's temporary folder, its name starting with `prefix`,
+// removed with everything in it when the object goes. Tests use it as a program directory,
+// the benchmarks for theirs.
 class TempDir final
 {
 public:
-    TempDir();
+    explicit TempDir(std::string_view prefix = "vantorcl-test");
     ~TempDir();
 
     TempDir(const TempDir&) = delete;
@@ -26,7 +27,8 @@ private:
     std::filesystem::path m_path;
 };
 
-// Writes `bytes` to `file`, exactly (binary), replacing it.
+// Writes `bytes` to `file`, exactly (binary), replacing its contents in place (same inode, new
+// modification time). Throws std::runtime_error when that fails.
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace vantorcl::testing
