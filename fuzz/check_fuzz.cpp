@@ -24,6 +24,7 @@
 #include "data/rom_entry.h"
 #include "fuzz/fuzz_files.h"
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace
 {
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         if (parts[i])
         {
-            fuzzing::WriteAll(paths[i], *parts[i]);
+            testing::WriteFile(paths[i], *parts[i]);
         }
         else
         {

@@ -17,6 +17,7 @@
 #include "tests/data/naive_profile_reader.h"
 #include "tests/support/in_memory_list.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace
 {
@@ -71,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const std::filesystem::path& dir = fuzzing::ScratchDirectory();
     static const std::filesystem::path infoFile = InfoFilePath(dir);
-    fuzzing::WriteAll(ListFilePath(dir), ListFileBytes(layout, listBytes));
+    testing::WriteFile(ListFilePath(dir), ListFileBytes(layout, listBytes));
     if (split == std::string_view::npos)
     {
         std::remove(infoFile.c_str());
     }
     else
     {
-        fuzzing::WriteAll(infoFile, input.substr(split + kInfoSeparator.size()));
+        testing::WriteFile(infoFile, input.substr(split + kInfoSeparator.size()));
     }
 
     testing::InMemoryList list;

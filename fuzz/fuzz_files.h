@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace vantorcl::fuzzing
@@ -57,30 +56,6 @@ inline const std::filesystem::path& ScratchDirectory()
 {
     static const ScratchDir dir;
     return dir.Path();
-}
-
-// Replaces the contents of `file` with `bytes` in place, as an editor that saves over the
-// file does. A failure here is the harness's, not a finding, so it aborts loudly.
-inline void WriteAll(const std::filesystem::path& file, std::string_view bytes)
-{
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-    {
-        std::perror("open");
-        std::abort();
-    }
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-        {
-            std::perror("write");
-            std::abort();
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    close(fd);
 }
 
 // The lines of `bytes` as an editor numbers them, split here independently of the readers

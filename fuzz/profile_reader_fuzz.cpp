@@ -10,6 +10,7 @@
 #include "data/profile_reader.h"
 #include "fuzz/fuzz_files.h"
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [key, fileBytes] = fuzzing::SplitFirstLine(afterSection);
 
     static const std::filesystem::path file = fuzzing::ScratchDirectory() / "rominfo.dat";
-    fuzzing::WriteAll(file, fileBytes);
+    testing::WriteFile(file, fileBytes);
 
     const std::string got = ReadProfileValue(section, key, file);
     const std::string expected = testing::NaiveReadProfileValue(section, key, file);
