@@ -420,10 +420,7 @@ TEST_F(ProgramFileCaseTest, ALoadOrASearchLooksAtTheDirectoryOnceAtMost)
 TEST_F(ProgramFileCaseTest, AFileRenamedWhileTheProgramRunsIsFoundUnderItsNewName)
 {
     testing::TempDir probe;
-    if (!TellsLetterCasesApart(probe))
-    {
-        GTEST_SKIP() << "the file system here ignores letter case itself";
-    }
+    const bool apart = TellsLetterCasesApart(probe);
     testing::TempDir dir;
     const auto settings = [&](const char* version)
     { return "[SETTINGS]\r\nclversion=" + std::string(version) + "\r\n"; };
@@ -436,8 +433,13 @@ TEST_F(ProgramFileCaseTest, AFileRenamedWhileTheProgramRunsIsFoundUnderItsNewNam
     };
     using Names = std::vector<std::string>;
 
-    dir.Write("VANTORCL.INI", settings("upper"));
-    dir.Write("ROMDB.DAT", "upper\r\n");
+    // Nothing there yet, then files come in under other names and are renamed.
+    EXPECT_EQ(ReadListVersion(dir.Path()), "");
+    EXPECT_EQ(load(), Names{});
+    dir.Write("settings.txt", settings("upper"));
+    dir.Write("list.txt", "upper\r\n");
+    fs::rename(dir.Path() / "settings.txt", dir.Path() / "VANTORCL.INI");
+    fs::rename(dir.Path() / "list.txt", dir.Path() / "ROMDB.DAT");
     EXPECT_EQ(ReadListVersion(dir.Path()), "upper");
     EXPECT_EQ(load(), Names{"upper"});
 
@@ -445,6 +447,10 @@ TEST_F(ProgramFileCaseTest, AFileRenamedWhileTheProgramRunsIsFoundUnderItsNewNam
     fs::rename(dir.Path() / "ROMDB.DAT", dir.Path() / "RomDB.dat");
     EXPECT_EQ(ReadListVersion(dir.Path()), "upper");
     EXPECT_EQ(load(), Names{"upper"});
+    if (!apart)
+    {
+        return; // two names of one spelling cannot be there side by side
+    }
 
     // A name earlier in byte order comes in: it is chosen from the next read on.
     dir.Write("VANTORCL.ini", settings("earlier"));
