@@ -1,7 +1,7 @@
 """The main window through the accessibility bus, as a screen reader meets it, on a real X
 server: every control is named, a column header's press action sorts the list, a status-bar
 panel's change is announced once per change, and Ctrl+1, Ctrl+C and typing a name's first
-letter work from the keyboard.
+letter work from the keyboard; File, Exit then ends it cleanly.
 Runs under tests/desktop/with-desktop.sh --a11y:
 
     list_access_test.py VIEWER_EXECUTABLE
@@ -154,6 +154,14 @@ def main():
             print("no main window was shown", file=sys.stderr)
             return 1
         run(window, table)
+        # File, Exit ends the program at once, with the main window still open and every
+        # interface the bus asked for still held: it must end cleanly all the same.
+        find(window, pyatspi.ROLE_MENU_ITEM, "Exit").queryAction().doAction(0)
+        try:
+            status = process.wait(timeout=DEADLINE_SECONDS)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, f"File, Exit ended the program with status {status}")
     finally:
         if process is not None:
             process.kill()

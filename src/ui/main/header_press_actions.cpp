@@ -60,51 +60,86 @@ private:
 };
 
 // The list: Qt's interface for the view, with the header cells above.
+//
+// Qt's interface and the header cells are held by their ids in the accessibility cache, not
+// by pointer: when the application ends with the list still there (File, Exit leaves the
+// window to the end), the cache deletes every interface it holds in no set order, so either
+// may be gone before the wrapper.
 class ListAccessible final : public QAccessibleInterface
 {
 public:
-    ListAccessible(QTreeView& view, QAccessibleInterface& qts) : m_view(&view), m_qts(qts)
+    ListAccessible(QTreeView& view, QAccessibleInterface& qts)
+        : m_view(&view), m_qtsId(QAccessible::uniqueId(&qts))
     {
         for (int column = 0; column < kHeaders; ++column)
         {
-            m_headers[static_cast<std::size_t>(column)] = new HeaderCellAccessible(*this, column);
+            auto* header = new HeaderCellAccessible(*this, column);
+            m_headers[static_cast<std::size_t>(column)] = header;
+            m_headerIds[static_cast<std::size_t>(column)] =
+                QAccessible::registerAccessibleInterface(header);
         }
     }
     ~ListAccessible() override
     {
-        for (HeaderCellAccessible* header : m_headers)
+        // An id the cache no longer holds is passed over.
+        for (const QAccessible::Id id : m_headerIds)
         {
-            if (QAccessible::Id id = QAccessible::uniqueId(header))
-            {
-                QAccessible::deleteAccessibleInterface(id);
-            }
+            QAccessible::deleteAccessibleInterface(id);
         }
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(&m_qts));
+        QAccessible::deleteAccessibleInterface(m_qtsId);
     }
 
     QTreeView* View() const { return m_view; }
-    QAccessibleInterface& Qts() const { return m_qts; }
+    // Qt's interface for the view, or null once the cache has deleted it.
+    QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
 
-    bool isValid() const override { return m_view != nullptr && m_qts.isValid(); }
-    QObject* object() const override { return m_qts.object(); }
-    QWindow* window() const override { return m_qts.window(); }
+    bool isValid() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return m_view != nullptr && qts != nullptr && qts->isValid();
+    }
+    QObject* object() const override { return m_view; }
+    QWindow* window() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->window() : nullptr;
+    }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override
     {
-        return m_qts.relations(match);
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->relations(match)
+                              : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
     }
-    QAccessibleInterface* focusChild() const override { return Ours(m_qts.focusChild()); }
-    QAccessibleInterface* childAt(int x, int y) const override { return Ours(m_qts.childAt(x, y)); }
-    QAccessibleInterface* parent() const override { return m_qts.parent(); }
+    QAccessibleInterface* focusChild() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? Ours(qts->focusChild()) : nullptr;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? Ours(qts->childAt(x, y)) : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->parent() : nullptr;
+    }
     QAccessibleInterface* child(int index) const override
     {
         if (index >= 0 && index < kHeaders && HeaderShown())
         {
             return m_headers[static_cast<std::size_t>(index)];
         }
-        return m_qts.child(index);
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->child(index) : nullptr;
     }
-    int childCount() const override { return m_qts.childCount(); }
+    int childCount() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->childCount() : 0;
+    }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         for (int column = 0; column < kHeaders; ++column)
@@ -114,31 +149,58 @@ public:
                 return column;
             }
         }
-        return m_qts.indexOfChild(child);
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->indexOfChild(child) : -1;
     }
-    QString text(QAccessible::Text t) const override { return m_qts.text(t); }
-    void setText(QAccessible::Text t, const QString& text) override { m_qts.setText(t, text); }
-    QRect rect() const override { return m_qts.rect(); }
-    QAccessible::Role role() const override { return m_qts.role(); }
-    QAccessible::State state() const override { return m_qts.state(); }
+    QString text(QAccessible::Text t) const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->text(t) : QString();
+    }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (QAccessibleInterface* qts = Qts())
+        {
+            qts->setText(t, text);
+        }
+    }
+    QRect rect() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->rect() : QRect();
+    }
+    QAccessible::Role role() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->role() : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override
+    {
+        const QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->state() : QAccessible::State();
+    }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return m_qts.interface_cast(type);
+        QAccessibleInterface* qts = Qts();
+        return qts != nullptr ? qts->interface_cast(type) : nullptr;
     }
 
 private:
     bool HeaderShown() const
     {
-        return m_view != nullptr && !m_view->header()->isHidden() && m_qts.childCount() >= kHeaders;
+        const QAccessibleInterface* qts = Qts();
+        return m_view != nullptr && !m_view->header()->isHidden() && qts != nullptr &&
+               qts->childCount() >= kHeaders;
     }
     // Qt's header cell `cell` as ours; any other child as it is.
     QAccessibleInterface* Ours(QAccessibleInterface* cell) const
     {
         if (cell != nullptr && cell->role() == QAccessible::ColumnHeader && HeaderShown())
         {
+            const QAccessibleInterface* qts = Qts();
             for (int column = 0; column < kHeaders; ++column)
             {
-                if (m_qts.child(column) == cell)
+                if (qts->child(column) == cell)
                 {
                     return m_headers[static_cast<std::size_t>(column)];
                 }
@@ -148,13 +210,15 @@ private:
     }
 
     QPointer<QTreeView> m_view;
-    QAccessibleInterface& m_qts;
+    QAccessible::Id m_qtsId;
     std::array<HeaderCellAccessible*, kColumnCount> m_headers{};
+    std::array<QAccessible::Id, kColumnCount> m_headerIds{};
 };
 
 QAccessibleInterface* HeaderCellAccessible::Qts() const
 {
-    return m_list.Qts().child(m_column);
+    const QAccessibleInterface* list = m_list.Qts();
+    return list != nullptr ? list->child(m_column) : nullptr;
 }
 
 bool HeaderCellAccessible::isValid() const

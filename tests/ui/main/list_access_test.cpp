@@ -195,6 +195,40 @@ TEST_F(SortWaysTest, OtherDigitsAndCtrlShiftDigitsLeaveTheOrderAlone)
     }
 }
 
+// When the program ends with the main window still open (File, Exit), the accessibility
+// cache deletes every interface it holds, in no set order: Qt's own interface for the list,
+// which the list's wraps, may go first, and the header cells either before or after it.
+TEST_F(AccessTest, TheListsInterfaceStaysSoundWhenTheCacheDeletesQtsOwnFirst)
+{
+    Open();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&ListView());
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* header = list->child(0);
+    ASSERT_NE(header, nullptr);
+    const QAccessible::Id listId = QAccessible::uniqueId(list);
+    const QAccessible::Id headerId = QAccessible::uniqueId(header);
+    // Qt's interface is the other one the cache holds for the view, made just before.
+    QAccessible::Id qtsId = 0;
+    for (QAccessible::Id id = listId - 1; qtsId == 0 && listId - id <= 64; --id)
+    {
+        const QAccessibleInterface* other = QAccessible::accessibleInterface(id);
+        if (other != nullptr && other != list && other->object() == &ListView())
+        {
+            qtsId = id;
+        }
+    }
+    ASSERT_NE(qtsId, 0U);
+
+    QAccessible::deleteAccessibleInterface(qtsId);
+    EXPECT_FALSE(list->isValid());
+    EXPECT_FALSE(header->isValid());
+    EXPECT_EQ(list->object(), &ListView());
+    EXPECT_EQ(list->text(QAccessible::Name), QString());
+    EXPECT_EQ(header->text(QAccessible::Name), QString());
+    QAccessible::deleteAccessibleInterface(listId);
+    EXPECT_EQ(QAccessible::accessibleInterface(headerId), nullptr) << "the header cells go too";
+}
+
 class CopyTest : public Form2Test
 {
 public:
