@@ -4,9 +4,12 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "list/message_presenter.h"
 #include "tests/desktop/x_desktop.h"
@@ -83,6 +86,65 @@ void ExpectFrameCentredOn(const QWidget& window, QPoint centre)
 
 TEST_F(PlacementTest, TheMainWindowsFrameIsCentredOnTheScreenFromItsFirstAppearance)
 {
+    Open();
+    ASSERT_TRUE(testing::WaitUntilFramed(*form));
+    ExpectFrameCentredOn(*form, ScreenCentre());
+}
+
+// Puts `names` in the root window's list of the features the window manager supports, in
+// their place, as a window manager that supports more than openbox would.
+void SetSupportedFeatures(const QStringList& names)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const QString& name)
+    {
+        const QByteArray bytes = name.toLatin1();
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(bytes.size()), bytes.data()),
+            nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    std::vector<xcb_atom_t> atoms;
+    for (const QString& name : names)
+    {
+        atoms.push_back(atom(name));
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"),
+                        XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(connection);
+}
+
+// Window managers name the features they support in a list that may be far longer than
+// openbox's; the frame is asked for wherever in that list its feature stands.
+TEST_F(PlacementTest, TheFrameIsKnownWhereTheWindowManagerNamesManyFeatures)
+{
+    const QString supported =
+        testing::RunTool("xprop", {"-root", "_NET_SUPPORTED"}).section('=', 1).simplified();
+    QStringList names;
+    for (int i = 1; i <= 100; ++i)
+    {
+        names << QStringLiteral("_VANTORCL_TEST_FEATURE_%1").arg(i);
+    }
+    for (const QString& name : supported.split(',', Qt::SkipEmptyParts))
+    {
+        names << name.trimmed();
+    }
+    ASSERT_TRUE(names.contains("_NET_REQUEST_FRAME_EXTENTS"));
+    SetSupportedFeatures(names);
+    ASSERT_TRUE(QTest::qWaitFor(
+        []
+        {
+            return testing::RunTool("xprop", {"-root", "_NET_SUPPORTED"})
+                .startsWith("_NET_SUPPORTED(ATOM) = _VANTORCL_TEST_FEATURE_1,");
+        },
+        10000));
+
     Open();
     ASSERT_TRUE(testing::WaitUntilFramed(*form));
     ExpectFrameCentredOn(*form, ScreenCentre());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -54,12 +55,16 @@ xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
     return reply != nullptr ? reply->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
-// The 32-bit values of a property, empty when it is unset.
+// The 32-bit values of a property, all of them (a window manager may name a hundred
+// features and more), empty when it is unset. The length is asked for in 4-byte units, so
+// that the server's count of bytes stays within 32 bits.
 std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
                                   xcb_atom_t property, xcb_atom_t type)
 {
+    constexpr std::uint32_t kWholeProperty = std::numeric_limits<std::uint32_t>::max() / 4;
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 64), nullptr));
+        connection, xcb_get_property(connection, 0, window, property, type, 0, kWholeProperty),
+        nullptr));
     if (reply == nullptr || reply->format != 32)
     {
         return {};
