@@ -611,10 +611,8 @@ public:
             m_text,
             [&](std::string_view line)
             {
-                const std::size_t at = static_cast<std::size_t>(line.data() - m_text.data());
                 line = profile::TrimBlanks(line);
-                const std::size_t from =
-                    at + static_cast<std::size_t>(line.data() - m_text.data() - at);
+                const std::size_t from = static_cast<std::size_t>(line.data() - m_text.data());
                 if (line.starts_with('['))
                 {
                     const std::size_t close = line.rfind(']');
