@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the list file was not read");
     }
     check::ReportCounts counts;
-    const check::ReportFileNames names = {"romdb.dat", "rominfo.dat", "vantorcl.ini"};
+    const check::ReportFileNames names = {std::string(kListFileName), std::string(kInfoFileName),
+                                          std::string(kSettingsFileName)};
     std::ostringstream report;
     check::WriteTextReport(result.findings, counts, names, report);
     check::WriteJsonReport(result.findings, counts, names, report);
