@@ -17,14 +17,15 @@ wine=${VANTORCL_WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wi
 [ -x "$wine" ] || { echo "wine-run: no Wine here (Debian: wine64)" >&2; exit 1; }
 wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
 
+prefixes=${VANTORCL_WINE_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}
+
 if [ "${1:-}" = --end ]; then
-    for prefix in "${VANTORCL_WINE_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}"/slot-*/; do
+    for prefix in "$prefixes"/slot-*/; do
         [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
     done
     exit 0
 fi
 if [ -z "${WINEPREFIX:-}" ]; then
-    prefixes=${VANTORCL_WINE_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}
     WINEPREFIX=$prefixes/slot-${GTEST_SHARD_INDEX:-0}
 fi
 export WINEPREFIX
