@@ -43,6 +43,9 @@ std::uint32_t ValueHash(std::uint32_t section, std::string_view key)
     return FoldedHash(key, (std::uint64_t{section} + 1) * 0x9E37'79B9'7F4A'7C15u);
 }
 
+// The UTF-16 little-endian byte-order mark, as bytes.
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+
 // Where `c` next occurs in `text` at or after `from`, or text.size().
 std::size_t NextOf(const std::string& text, std::size_t from, char c)
 {
@@ -73,7 +76,7 @@ Encoding DetectEncoding(std::string_view raw)
     {
         return Encoding::kUtf8Bom;
     }
-    if (raw.size() >= 2 && raw.substr(0, 2) == "\xFF\xFE")
+    if (raw.starts_with(kUtf16LeMark))
     {
         return Encoding::kUtf16Le;
     }
@@ -415,10 +418,10 @@ std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
     if (encoding == Encoding::kUtf16Le)
     {
         return std::make_unique<const ProfileIndex>(
-            Utf16LeToWindows1252(std::string_view(bytes).substr(2)), 0, listener);
+            Utf16LeToWindows1252(std::string_view(bytes).substr(kUtf16LeMark.size())), 0, listener);
     }
     auto index = std::make_unique<const ProfileIndex>(
-        std::move(bytes), encoding == Encoding::kUtf8Bom ? 3 : 0, listener);
+        std::move(bytes), encoding == Encoding::kUtf8Bom ? kUtf8Mark.size() : 0, listener);
     bytes.clear();
     return index;
 }
