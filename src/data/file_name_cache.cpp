@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/ascii_case.h"
-#include "data/regular_file.h"
+#include "data/profile_cache.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #define VANTORCL_FILE_NAMES_POSIX 1

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/profile_cache.h"
 #include "data/program_file_lookup.h"
 #include "data/recent_entries.h"
+#include "data/regular_file.h"
 
 namespace vantorcl::file_names
 {
