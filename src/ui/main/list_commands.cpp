@@ -11,8 +11,8 @@
 #include <QMenu>
 #include <QTreeView>
 
-#include "data/text_decoding.h"
 #include "list/copied_rows.h"
+#include "ui/runtime/display_text.h"
 
 namespace vantorcl
 {
@@ -126,12 +126,7 @@ QString ClipboardText(std::string_view copiedRows)
 {
     QString text;
     text.reserve(static_cast<qsizetype>(copiedRows.size()));
-    std::u32string decoded;
-    const auto append = [&text, &decoded](std::string_view field)
-    {
-        DecodeText(field, decoded);
-        text += QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
-    };
+    const auto append = [&text](std::string_view field) { text += DecodedText(field); };
     std::size_t start = 0;
     for (std::size_t i = 0; i < copiedRows.size(); ++i)
     {

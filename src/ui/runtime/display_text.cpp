@@ -30,13 +30,18 @@ std::string_view DisplayedPart(std::string_view bytes)
 QString DisplayText(std::string_view bytes)
 {
     const std::string_view shown = DisplayedPart(bytes);
-    const std::u32string decoded = DecodeText(shown);
-    QString text = QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
+    QString text = DecodedText(shown);
     if (shown.size() < bytes.size())
     {
         text.append(QChar(0x2026));
     }
     return text;
+}
+
+QString DecodedText(std::string_view bytes)
+{
+    const std::u32string decoded = DecodeText(bytes);
+    return QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
 }
 
 } // namespace vantorcl

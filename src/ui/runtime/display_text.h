@@ -16,4 +16,7 @@ inline constexpr std::size_t kMaxDisplayedBytes = 4096;
 // kMaxDisplayedBytes count; a UTF-8 character is never cut in two.
 QString DisplayText(std::string_view bytes);
 
+// The same reading of `bytes`, in full: for the clipboard, where a text is not laid out.
+QString DecodedText(std::string_view bytes);
+
 } // namespace vantorcl
