@@ -88,14 +88,14 @@ void FrmAbout::CreateControls()
     // one lies over its upper pixel row, which gives an etched line.
     m_picIcon = new QLabel(this);
     m_picIcon->setObjectName(QStringLiteral("picIcon"));
-    const QPixmap icon(IconResourcePath());
-    m_picIcon->setPixmap(SharpPixmap(IconResourcePath(), devicePixelRatioF()));
+    const QPixmap icon = SharpPixmap(IconResourcePath(), devicePixelRatioF());
+    m_picIcon->setPixmap(icon);
     // A picture says nothing to a screen reader; its name does.
     m_picIcon->setAccessibleName(DisplayText(kAppTitle) + QStringLiteral(" icon"));
     // Sized to its picture.
     const QRect designed = TwipsRect(kAboutPicIconPlace);
-    m_picIcon->setGeometry(
-        QRect(designed.topLeft(), icon.isNull() ? designed.size() : icon.size()));
+    const QSize size = icon.isNull() ? designed.size() : icon.deviceIndependentSize().toSize();
+    m_picIcon->setGeometry(QRect(designed.topLeft(), size));
 
     m_cmdOk = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOK"));
