@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/desktop/x_desktop.h"
+#include "tests/support/numbered_roms.h"
 #include "tests/ui/main/form2_fixture.h"
 
 namespace vantorcl
@@ -86,12 +87,7 @@ TEST_F(ListScrollTest, ScrolledSidewaysTheHintNamesTheColumnUnderThePointer)
 
 TEST_F(ListScrollTest, ShowAllAndASearchShowTheNewRowsFromTheFirst)
 {
-    std::string names;
-    for (int i = 0; i < 2000; ++i)
-    {
-        names += "Rom " + std::to_string(10000 + i).substr(1) + " (U)\r\n";
-    }
-    dir.Write("romdb.dat", names);
+    dir.Write("romdb.dat", testing::NumberedRoms(2000));
     OpenFramed();
     QTreeView& list = ListView();
     struct Case

@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "list/message_presenter.h"
+#include "tests/support/numbered_roms.h"
 #include "tests/ui/main/form2_fixture.h"
 #include "ui/main/rom_list_model.h"
 
@@ -155,12 +156,7 @@ TEST_F(CommandsTest, SearchNarrowsTheListAndShowAllBringsItBack)
 
 TEST_F(CommandsTest, ShowAllAndASearchShowTheNewRowsFromTheFirstWhereverTheListWasScrolled)
 {
-    std::string names;
-    for (int i = 0; i < 400; ++i)
-    {
-        names += "Rom " + std::to_string(1000 + i).substr(1) + " (U)\r\n";
-    }
-    dir.Write("romdb.dat", names);
+    dir.Write("romdb.dat", NumberedRoms(400));
     Open();
     QTreeView& list = ListView();
     struct Case
