@@ -26,13 +26,14 @@
 #include "list/status_hints.h"
 #include "ui/main/accessible_names.h"
 #include "ui/main/form2_design.h"
-#include "ui/main/header_press_actions.h"
+#include "ui/main/list_accessible.h"
 #include "ui/main/list_commands.h"
 #include "ui/main/list_header.h"
 #include "ui/main/list_reorder_batch.h"
 #include "ui/main/list_update_batch.h"
 #include "ui/main/list_view_controls.h"
 #include "ui/main/rom_list_model.h"
+#include "ui/main/search_box_accessible.h"
 #include "ui/main/status_panels.h"
 #include "ui/runtime/app_pictures.h"
 #include "ui/runtime/busy_cursor.h"
@@ -119,7 +120,7 @@ void Form2::BuildControls()
 
     m_listView = new QTreeView(inside);
     // Before anything about the list reaches assistive technologies.
-    OfferHeaderPressActions(*m_listView);
+    UseListAccessible(*m_listView);
     m_listView->setObjectName(QStringLiteral("ListView"));
     m_listView->setHeader(new ListHeader(m_listView));
     m_listView->setGeometry(TwipsRect(kListViewPlace));
@@ -159,6 +160,8 @@ void Form2::BuildControls()
     connect(m_command1, &QPushButton::clicked, this, &Form2::ShowAll);
 
     m_searchText = new QLineEdit(inside);
+    // Before anything about the box reaches assistive technologies.
+    UseSearchBoxAccessible(*m_searchText);
     m_searchText->setObjectName(QStringLiteral("searchtext"));
     m_searchText->setGeometry(TwipsRect(kSearchTextPlace));
     {
