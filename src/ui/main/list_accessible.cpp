@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -69,6 +70,7 @@ public:
     CellAccessible(ListAccessible& list, QAccessible::Id qtsId) : m_list(list), m_qtsId(qtsId) {}
 
     QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
+    const ListAccessible* List() const { return &m_list; }
 
     bool isValid() const override
     {
@@ -235,7 +237,7 @@ public:
         {
             QAccessible::deleteAccessibleInterface(id);
         }
-        for (const auto& [qts, ours] : m_cells)
+        for (const auto& [place, ours] : m_cells)
         {
             QAccessible::deleteAccessibleInterface(ours);
         }
@@ -289,12 +291,14 @@ public:
                 return column;
             }
         }
-        // Qt's interface knows its own cells alone, and reads any other object as one.
-        const QAccessibleInterface* qts = Qts();
-        const QAccessibleInterface* qtsCell = QtsCellFor(child);
-        return qts != nullptr && qtsCell != nullptr && qtsCell->isValid()
-                   ? qts->indexOfChild(qtsCell)
-                   : -1;
+        // Qt's interface reads any object as a cell of its own, so it is asked nothing here.
+        const auto* cell = dynamic_cast<const CellAccessible*>(child);
+        if (cell == nullptr || cell->List() != this || !cell->isValid() ||
+            !HasRow(cell->rowIndex()) || !HasColumn(cell->columnIndex()))
+        {
+            return -1;
+        }
+        return ChildIndex(cell->rowIndex(), cell->columnIndex());
     }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -435,19 +439,15 @@ private:
         return view != nullptr && !view->header()->isHidden() && qts != nullptr &&
                qts->childCount() >= kHeaders;
     }
-    // Qt's cell behind `child`, one of our cells; null for anything else.
-    const QAccessibleInterface* QtsCellFor(const QAccessibleInterface* child) const
+    // The child index of the cell in `row` and `column`: the header cells come first.
+    int ChildIndex(int row, int column) const
     {
-        if (child == nullptr)
-        {
-            return nullptr;
-        }
-        const auto known = m_qtsCells.find(child);
-        return known != m_qtsCells.end() ? QAccessible::accessibleInterface(known->second)
-                                         : nullptr;
+        const int columns = columnCount();
+        const int headerRows = Qts()->childCount() > rowCount() * columns ? 1 : 0;
+        return (row + headerRows) * columns + column;
     }
-    // Qt's child `cell` as ours: a header cell as the list's own, a cell as our cell in front
-    // of it; anything else as it is.
+    // Qt's child `cell` as ours: a header cell as the list's own, a cell as our cell for its
+    // row and column; anything else as it is.
     QAccessibleInterface* Ours(QAccessibleInterface* cell) const
     {
         if (cell == nullptr)
@@ -466,39 +466,47 @@ private:
             }
             return cell;
         }
-        if (cell->tableCellInterface() == nullptr)
+        const QAccessibleTableCellInterface* qtsCell = cell->tableCellInterface();
+        if (qtsCell == nullptr)
         {
             return cell;
         }
-        const QAccessible::Id qtsId = QAccessible::uniqueId(cell);
-        const auto known = m_cells.find(qtsId);
+        // Qt's tree makes a new cell on every request; ours is kept for its place until a
+        // change of the list moves another cell there.
+        const std::pair place(qtsCell->rowIndex(), qtsCell->columnIndex());
+        const auto known = m_cells.find(place);
         if (known != m_cells.end())
         {
-            if (QAccessibleInterface* ours = QAccessible::accessibleInterface(known->second))
+            auto* ours =
+                static_cast<CellAccessible*>(QAccessible::accessibleInterface(known->second));
+            if (ours != nullptr && ours->isValid() && ours->rowIndex() == place.first &&
+                ours->columnIndex() == place.second)
             {
                 return ours;
             }
+            QAccessible::deleteAccessibleInterface(known->second);
             m_cells.erase(known);
         }
         ForgetGoneCells();
-        auto* ours = new CellAccessible(const_cast<ListAccessible&>(*this), qtsId);
-        const QAccessible::Id ourId = QAccessible::registerAccessibleInterface(ours);
-        m_cells.emplace(qtsId, ourId);
-        m_qtsCells.emplace(ours, qtsId);
+        auto* ours =
+            new CellAccessible(const_cast<ListAccessible&>(*this), QAccessible::uniqueId(cell));
+        m_cells.emplace(place, QAccessible::registerAccessibleInterface(ours));
         return ours;
     }
-    // Our cells whose Qt cells are gone (the list was refilled) go too, now and then.
+    // Our cells for rows the list no longer has, or whose Qt cells are gone, go too, now and
+    // then.
     void ForgetGoneCells() const
     {
         if (m_cells.size() < m_forgetAt)
         {
             return;
         }
+        const int rows = rowCount();
         for (auto it = m_cells.begin(); it != m_cells.end();)
         {
-            if (QAccessible::accessibleInterface(it->first) == nullptr)
+            const QAccessibleInterface* ours = QAccessible::accessibleInterface(it->second);
+            if (it->first.first >= rows || ours == nullptr || !ours->isValid())
             {
-                m_qtsCells.erase(QAccessible::accessibleInterface(it->second));
                 QAccessible::deleteAccessibleInterface(it->second);
                 it = m_cells.erase(it);
             }
@@ -515,9 +523,8 @@ private:
     std::array<HeaderCellAccessible*, kColumnCount> m_headers{};
     std::array<NoCellAccessible*, kColumnCount + 1> m_noCells{};
     std::array<QAccessible::Id, 2 * kColumnCount + 1> m_ownIds{};
-    // Qt's cells by id, and ours in front of each; and the other way round.
-    mutable std::unordered_map<QAccessible::Id, QAccessible::Id> m_cells;
-    mutable std::unordered_map<const QAccessibleInterface*, QAccessible::Id> m_qtsCells;
+    // Our cells by their rows and columns.
+    mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
     mutable std::size_t m_forgetAt = kFirstForget;
 };
 

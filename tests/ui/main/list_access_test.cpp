@@ -6,6 +6,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleTableInterface>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -227,6 +230,194 @@ TEST_F(AccessTest, TheListsInterfaceStaysSoundWhenTheCacheDeletesQtsOwnFirst)
     EXPECT_EQ(header->text(QAccessible::Name), QString());
     QAccessible::deleteAccessibleInterface(listId);
     EXPECT_EQ(QAccessible::accessibleInterface(headerId), nullptr) << "the header cells go too";
+}
+
+// Collects what Qt writes as warnings while it lives.
+class QtWarnings
+{
+public:
+    QtWarnings() : m_previous(qInstallMessageHandler(&Collect)) { Written().clear(); }
+    ~QtWarnings() { qInstallMessageHandler(m_previous); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    static QStringList& Written()
+    {
+        static QStringList written;
+        return written;
+    }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+        {
+            Written().push_back(message);
+        }
+    }
+    QtMessageHandler m_previous;
+};
+
+class ListTableTest : public Form2Test
+{
+public:
+    QAccessibleInterface& List() const
+    {
+        return *QAccessible::queryAccessibleInterface(&ListView());
+    }
+    QAccessibleTableInterface& Table() const { return *List().tableInterface(); }
+    void SearchNothing()
+    {
+        SearchText().setText(QStringLiteral("zzz"));
+        Button("Command2").click();
+    }
+};
+
+// Qt's own table follows a null cell for a row that is not there (and ends the program); the
+// list's answers every row, column and index, whatever the list holds.
+TEST_F(ListTableTest, RowsColumnsAndIndexesThatAreNotThereAreAnsweredAsNoCell)
+{
+    struct State
+    {
+        const char* name;
+        bool search;
+        int rows;
+    };
+    for (const State& state : {State{"four rows", false, 4}, State{"no rows", true, 0}})
+    {
+        SCOPED_TRACE(state.name);
+        Open();
+        if (state.search)
+        {
+            SearchNothing();
+        }
+        const QtWarnings warnings;
+        ASSERT_NE(List().tableInterface(), nullptr);
+        EXPECT_EQ(Table().rowCount(), state.rows);
+        const std::pair<int, int> outside[] = {{state.rows, 0}, {-1, -1},  {0, 5},
+                                               {0, -1},         {1000, 2}, {-1, 0}};
+        for (const auto& [row, column] : outside)
+        {
+            SCOPED_TRACE(::testing::PrintToString(std::pair(row, column)));
+            QAccessibleInterface* cell = Table().cellAt(row, column);
+            ASSERT_NE(cell, nullptr);
+            ASSERT_NE(cell->tableCellInterface(), nullptr);
+            EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 0);
+            EXPECT_EQ(cell->tableCellInterface()->columnExtent(), 0);
+            EXPECT_FALSE(cell->tableCellInterface()->isSelected());
+            EXPECT_EQ(cell->text(QAccessible::Name), QString());
+            EXPECT_EQ(List().indexOfChild(cell), -1);
+            if (row < 0 || row >= state.rows)
+            {
+                EXPECT_FALSE(Table().isRowSelected(row));
+                EXPECT_FALSE(Table().selectRow(row));
+                EXPECT_EQ(Table().rowDescription(row), QString());
+            }
+        }
+        EXPECT_EQ(List().child(List().childCount()), nullptr);
+        EXPECT_EQ(List().child(-1), nullptr);
+        EXPECT_FALSE(Table().isColumnSelected(5));
+        if (state.rows > 0)
+        {
+            QAccessibleInterface* cell = Table().cellAt(0, 0);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Name), ShownNames().front());
+            EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 1);
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 0);
+        }
+        EXPECT_EQ(warnings.Written().join("\n").toStdString(), "");
+        delete form.data();
+    }
+}
+
+// A screen reader names a column by the header a cell gives: the same header object as the
+// list's child, with its press action, also when the list shows no row.
+TEST_F(ListTableTest, ACellsColumnHeaderIsTheListsOwnHeader)
+{
+    for (const bool search : {false, true})
+    {
+        SCOPED_TRACE(search ? "no rows" : "four rows");
+        Open();
+        if (search)
+        {
+            SearchNothing();
+        }
+        for (int column = 0; column < 5; ++column)
+        {
+            SCOPED_TRACE(column);
+            QAccessibleInterface* cell = Table().cellAt(0, column);
+            ASSERT_NE(cell, nullptr);
+            const QList<QAccessibleInterface*> headers =
+                cell->tableCellInterface()->columnHeaderCells();
+            ASSERT_EQ(headers.size(), 1);
+            EXPECT_EQ(headers.front(), List().child(column));
+            ASSERT_NE(headers.front()->actionInterface(), nullptr);
+            EXPECT_EQ(headers.front()->actionInterface()->actionNames(),
+                      QStringList{QAccessibleActionInterface::pressAction()});
+            EXPECT_EQ(cell->tableCellInterface()->table(), &List());
+        }
+        delete form.data();
+    }
+    // A cell is one object, reached as a child or through the table.
+    Open();
+    QAccessibleInterface* cell = Table().cellAt(1, 2);
+    // The headers are the first row of children.
+    EXPECT_EQ(List().child(5 * 2 + 2), cell);
+    EXPECT_EQ(List().indexOfChild(cell), 5 * 2 + 2);
+    EXPECT_EQ(cell->parent(), &List());
+}
+
+// Qt's own search for a word or a sentence at the end of the text, or at -1, never ends.
+TEST_F(AccessTest, TheSearchBoxAnswersEveryItemRequestAndKeepsQtsOtherAnswers)
+{
+    Open();
+    SearchText().setText(QStringLiteral("hello world"));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&SearchText());
+    ASSERT_NE(box, nullptr);
+    QAccessibleTextInterface* text = box->textInterface();
+    ASSERT_NE(text, nullptr);
+    struct Case
+    {
+        const char* name;
+        QString (QAccessibleTextInterface::*ask)(int, QAccessible::TextBoundaryType, int*,
+                                                 int*) const;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        QString expected;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        {"a word at the end", &QAccessibleTextInterface::textAtOffset, 11,
+         QAccessible::WordBoundary, "", 11, 11},
+        {"a word at -1", &QAccessibleTextInterface::textAtOffset, -1, QAccessible::WordBoundary, "",
+         11, 11},
+        {"a word at the cursor (-2)", &QAccessibleTextInterface::textBeforeOffset, -2,
+         QAccessible::WordBoundary, "world", 6, 11},
+        {"a sentence", &QAccessibleTextInterface::textAtOffset, 3, QAccessible::SentenceBoundary,
+         "hello world", 0, 11},
+        {"after a word", &QAccessibleTextInterface::textAfterOffset, 0, QAccessible::WordBoundary,
+         " ", 5, 6},
+        {"beyond the end", &QAccessibleTextInterface::textAtOffset, 20, QAccessible::CharBoundary,
+         "", -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int start = -9;
+        int end = -9;
+        EXPECT_EQ((text->*c.ask)(c.offset, c.boundary, &start, &end), c.expected);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+    }
+    // The rest is Qt's: the text, the cursor, the name, editing.
+    EXPECT_EQ(text->characterCount(), 11);
+    EXPECT_EQ(text->text(0, 5), "hello");
+    EXPECT_EQ(text->cursorPosition(), 11);
+    EXPECT_EQ(box->text(QAccessible::Name), "Search:");
+    EXPECT_EQ(box->role(), QAccessible::EditableText);
+    ASSERT_NE(box->editableTextInterface(), nullptr);
+    box->editableTextInterface()->insertText(0, QStringLiteral("a "));
+    EXPECT_EQ(SearchText().text(), "a hello world");
 }
 
 class CopyTest : public Form2Test
