@@ -265,20 +265,29 @@ def run_session(executable):
         source = event.source
         try:
             source.name, source.getRole(), source.getState(), source.getIndexInParent()
-            cell = source.queryTableCell() if "TableCell" in source.get_interfaces() else None
-            if cell is not None:
-                cell.position, cell.table, cell.getColumnHeaderCells()
-            if "Table" in source.get_interfaces():
+            interfaces = source.get_interfaces()
+            if "TableCell" in interfaces:
+                # A cell is announced with its column's header, and its row and column.
+                cell = source.queryTableCell()
+                row, column = cell.position
+                cell.getColumnHeaderCells()
+                viewer.table.getColumnHeader(column), viewer.table.getRowHeader(row)
+                viewer.table.isSelected(row, column)
+            # Where the event lies: the list's columns, by their headers.
+            table = viewer.table
+            for column in range(table.nColumns):
+                table.getColumnHeader(column)
+            if "Table" in interfaces:
                 table = source.queryTable()
-                table.nRows, table.getColumnHeader(0), table.getRowHeader(0)
-                table.isSelected(0, 0), table.getRowExtentAt(0, 0)
-            asked.append(1)
+                if table.nRows > 0:
+                    table.getAccessibleAt(0, 0), table.getRowExtentAt(0, 0)
+                    table.isSelected(0, 0), table.getRowColumnExtentsAtIndex(0)
+            asked.append(event.type)
         except (GLib.GError, NotImplementedError, AttributeError):
             pass
 
-    kinds = ["object:state-changed", "object:children-changed", "object:active-descendant-changed",
-             "object:selection-changed", "object:property-change", "object:text-changed",
-             "object:text-caret-moved", "focus:"]
+    # Every kind of event, as a screen reader that follows the whole window listens.
+    kinds = ["object:", "focus:", "window:"]
     for kind in kinds:
         pyatspi.Registry.registerEventListener(on_event, kind)
     try:
@@ -309,6 +318,7 @@ def run_session(executable):
             viewer.press_show_all()
         pump(0.5)
         check(asked, "the stand-in screen reader heard no event")
+        print(sorted(set(asked)))
         check(viewer.answers(), "the viewer no longer answers after the session")
     finally:
         viewer.close()

@@ -329,6 +329,22 @@ TEST_F(ListTableTest, RowsColumnsAndIndexesThatAreNotThereAreAnsweredAsNoCell)
     }
 }
 
+// A view lays out its rows only when it next needs them; until then Qt's table counts none,
+// and a request for row 0 right after a search found no cell.
+TEST_F(ListTableTest, RightAfterASearchTheTableHasTheRowsFound)
+{
+    Open();
+    SearchText().setText(QStringLiteral("a"));
+    Button("Command2").click();
+    const QtWarnings warnings;
+    EXPECT_EQ(Table().rowCount(), 3);
+    QAccessibleInterface* cell = Table().cellAt(0, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), ShownNames().front());
+    EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 1);
+    EXPECT_EQ(warnings.Written().join("\n").toStdString(), "");
+}
+
 // A screen reader names a column by the header a cell gives: the same header object as the
 // list's child, with its press action, also when the list shows no row.
 TEST_F(ListTableTest, ACellsColumnHeaderIsTheListsOwnHeader)
