@@ -334,10 +334,10 @@ TEST_F(ListTableTest, RowsColumnsAndIndexesThatAreNotThereAreAnsweredAsNoCell)
 TEST_F(ListTableTest, RightAfterASearchTheTableHasTheRowsFound)
 {
     Open();
-    SearchText().setText(QStringLiteral("a"));
+    SearchText().setText(QStringLiteral("(U)"));
     Button("Command2").click();
     const QtWarnings warnings;
-    EXPECT_EQ(Table().rowCount(), 3);
+    EXPECT_EQ(Table().rowCount(), 2);
     QAccessibleInterface* cell = Table().cellAt(0, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), ShownNames().front());
