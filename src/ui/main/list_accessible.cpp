@@ -11,7 +11,7 @@
 #include <QTreeView>
 
 #include "data/rom_entry.h"
-#include "ui/main/wrapped_accessible.h"
+#include "ui/runtime/wrapped_accessible.h"
 
 // Qt's item views give their header cells no actions and offer no hook to add one, and Qt
 // 6.4's interface for a tree view trusts the rows and columns a request names. So the list's

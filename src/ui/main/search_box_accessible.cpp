@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "ui/main/text_items.h"
-#include "ui/main/wrapped_accessible.h"
+#include "ui/runtime/wrapped_accessible.h"
 
 namespace vantorcl
 {

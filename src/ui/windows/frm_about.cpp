@@ -15,6 +15,7 @@
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
 #include "ui/runtime/x11_window_manager.h"
+#include "ui/windows/blank_label_accessible.h"
 #include "ui/windows/frm_about_design.h"
 
 namespace vantorcl
@@ -109,6 +110,7 @@ void FrmAbout::CreateControls()
     MakeRule(this, "Line1_1", kAboutLine1Index1Right, 1, QColor(128, 128, 128));
 
     m_lblDescription = MakeLabel(this, "lblDescription", TwipsRect(kAboutLblDescriptionPlace));
+    UseBlankLabelAccessible(*m_lblDescription);
     UseBlackText(m_lblDescription);
     m_lblDescription->setText(QString(48, QLatin1Char(' ')));
 

@@ -1,5 +1,6 @@
 // The secondary windows as assistive technologies see them: every control has a name.
 #include <QAccessible>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,31 @@ TEST_F(AccessibleNamesTest, EveryControlOfEveryWindowIsNamed)
         EXPECT_EQ(UnnamedControls(*window).join("; ").toStdString(), "");
     }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(splash)->text(QAccessible::Name), "VantorCL");
+}
+
+// The description label shows only blanks: a screen reader should pass over it, not stop on a
+// label named by its blanks; given a text, it is a label named by it again.
+TEST_F(AccessibleNamesTest, TheAboutBoxsBlankLabelIsAnEmptyArea)
+{
+    WriteListVersion("1.54");
+    QWidget owner;
+    auto* about = new FrmAbout(runtime, &owner);
+    about->show();
+    auto* label = about->findChild<QLabel*>(QStringLiteral("lblDescription"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->text().trimmed(), QString());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QString());
+    EXPECT_EQ(iface->role(), QAccessible::Client);
+    label->setText(QStringLiteral("A description"));
+    EXPECT_EQ(iface->text(QAccessible::Name), "A description");
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+    // The other labels are Qt's as they were.
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(
+        about->findChild<QLabel*>(QStringLiteral("lblTitle")));
+    EXPECT_EQ(title->role(), QAccessible::StaticText);
+    EXPECT_FALSE(title->text(QAccessible::Name).isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ui/main/wrapped_accessible.h"
+#include "ui/runtime/wrapped_accessible.h"
 
 #include <vector>
 
