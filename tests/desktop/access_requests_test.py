@@ -318,7 +318,7 @@ def run_session(executable):
             viewer.press_show_all()
         pump(0.5)
         check(asked, "the stand-in screen reader heard no event")
-        print(sorted(set(asked)))
+        print(f"the stand-in screen reader heard {len(asked)} events of {len(set(asked))} kinds")
         check(viewer.answers(), "the viewer no longer answers after the session")
     finally:
         viewer.close()

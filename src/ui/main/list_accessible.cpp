@@ -226,7 +226,7 @@ public:
             }
             auto* none = new NoCellAccessible(*this, column);
             m_noCells[static_cast<std::size_t>(column)] = none;
-            m_ownIds[static_cast<std::size_t>(kHeaders + column)] =
+            m_ownIds[kColumnCount + static_cast<std::size_t>(column)] =
                 QAccessible::registerAccessibleInterface(none);
         }
     }
