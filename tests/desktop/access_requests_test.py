@@ -155,7 +155,8 @@ def text_requests():
     end = len(TYPED)
     chosen = [("word at the end", "getTextAtOffset", end, pyatspi.TEXT_BOUNDARY_WORD_START),
               ("word at -1", "getTextAtOffset", -1, pyatspi.TEXT_BOUNDARY_WORD_START),
-              ("sentence", "getTextAtOffset", 3, pyatspi.TEXT_BOUNDARY_SENTENCE_START)]
+              ("sentence at the end", "getTextAtOffset", end,
+               pyatspi.TEXT_BOUNDARY_SENTENCE_START)]
     sweep = [(f"{name} {offset} {boundary}", name, offset, boundary)
              for name in ("getTextAtOffset", "getTextBeforeOffset", "getTextAfterOffset")
              for offset in (-1, 0, 5, end, end + 3) for boundary in BOUNDARIES]
@@ -189,12 +190,13 @@ def table_requests():
 
 
 def ask(viewer, label, request, state):
-    """Sends one request; records a failure when it gets no reply or the viewer dies."""
+    """Sends one request; records a failure when it gets no reply or the viewer dies, and
+    returns whether the viewer still answers."""
     try:
         request(viewer)
     except GLib.GError as error:
         check(not unanswered(error), f"{label} ({state}): no answer: {error}")
-    check(viewer.answers(), f"{label} ({state}): the viewer no longer answers")
+    return check(viewer.answers(), f"{label} ({state}): the viewer no longer answers")
 
 
 def check_out_of_range_answers(viewer, state):
@@ -222,6 +224,15 @@ def check_column_header(viewer, state):
           f"the column header is the list's child ({state}): {header.path} {children[1].path}")
 
 
+def check_last_word(viewer, state):
+    """The word before the end of the box's text is its last word, as a word echo reads it."""
+    text = viewer.box.queryText()
+    end = text.characterCount
+    item = tuple(text.getTextBeforeOffset(end, pyatspi.TEXT_BOUNDARY_WORD_START))
+    expected = ("world", 6, 11) if end else ("", 0, 0)
+    check(item == expected, f"the word before the end ({state}): {item}")
+
+
 def run_requests(executable):
     requests = table_requests() + text_requests()
     # Each of the requests that Qt's own interfaces crash or freeze on, on a fresh viewer.
@@ -242,15 +253,11 @@ def run_requests(executable):
         viewer = Viewer(executable, subprocess.DEVNULL)
         try:
             reach(viewer)
-            for label, request in requests:
-                ask(viewer, label, request, state)
-            if viewer.answers():
+            # A viewer that no longer answers would only make every later request wait.
+            if all(ask(viewer, label, request, state) for label, request in requests):
                 check_out_of_range_answers(viewer, state)
                 check_column_header(viewer, state)
-            end = viewer.box.queryText().characterCount
-            item = viewer.box.queryText().getTextBeforeOffset(end, pyatspi.TEXT_BOUNDARY_WORD_START)
-            expected = ("world", 6, 11) if end else ("", 0, 0)
-            check(tuple(item) == expected, f"the word before the end ({state}): {tuple(item)}")
+                check_last_word(viewer, state)
         finally:
             viewer.close()
 
