@@ -34,25 +34,43 @@ std::optional<std::string> WhyNotOpened(const std::filesystem::path& file)
     return std::nullopt;
 }
 
+// What the system says of `path`: its status, or why it has none (it is missing, or cannot
+// be examined).
+struct Examined
+{
+    std::filesystem::file_status status;
+    std::optional<std::string> why;
+};
+
+Examined Examine(const std::filesystem::path& path)
+{
+    std::error_code error;
+    Examined examined{std::filesystem::status(path, error), std::nullopt};
+    if (examined.status.type() == std::filesystem::file_type::not_found)
+    {
+        examined.why = SystemText(std::errc::no_such_file_or_directory);
+    }
+    else if (error)
+    {
+        examined.why = error.message();
+    }
+    return examined;
+}
+
 } // namespace
 
 std::string WhyUnreadable(const std::filesystem::path& file)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
+    const Examined examined = Examine(file);
+    if (examined.why)
     {
-        return SystemText(std::errc::no_such_file_or_directory);
+        return *examined.why;
     }
-    if (error)
-    {
-        return error.message();
-    }
-    if (std::filesystem::is_directory(status))
+    if (std::filesystem::is_directory(examined.status))
     {
         return SystemText(std::errc::is_a_directory);
     }
-    if (!std::filesystem::is_regular_file(status))
+    if (!std::filesystem::is_regular_file(examined.status))
     {
         return "not a regular file";
     }
@@ -61,17 +79,12 @@ std::string WhyUnreadable(const std::filesystem::path& file)
 
 std::optional<std::string> WhyNotADirectory(const std::filesystem::path& dir)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(dir, error);
-    if (status.type() == std::filesystem::file_type::not_found)
+    const Examined examined = Examine(dir);
+    if (examined.why)
     {
-        return SystemText(std::errc::no_such_file_or_directory);
+        return examined.why;
     }
-    if (error)
-    {
-        return error.message();
-    }
-    if (!std::filesystem::is_directory(status))
+    if (!std::filesystem::is_directory(examined.status))
     {
         return SystemText(std::errc::not_a_directory);
     }
