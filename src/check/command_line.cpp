@@ -72,8 +72,6 @@ ReportFormat FormatAskedFor(const std::vector<std::string>& args)
     return format;
 }
 
-ParsedCommandLine Parse(const std::vector<std::string>& args);
-
 } // namespace
 
 std::string HelpText()
@@ -126,20 +124,6 @@ std::string HelpText()
             "Exit status: 0 nothing found, 1 findings, 2 a usage error or a list file that\n"
             "cannot be read (with the system's reason).\n";
     return text;
-}
-
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
-{
-    ParsedCommandLine parsed = Parse(args);
-    if (!parsed.options)
-    {
-        parsed.format = FormatAskedFor(args);
-    }
-    else
-    {
-        parsed.format = parsed.options->format;
-    }
-    return parsed;
 }
 
 namespace
@@ -262,5 +246,19 @@ ParsedCommandLine Parse(const std::vector<std::string>& args)
 }
 
 } // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine parsed = Parse(args);
+    if (!parsed.options)
+    {
+        parsed.format = FormatAskedFor(args);
+    }
+    else
+    {
+        parsed.format = parsed.options->format;
+    }
+    return parsed;
+}
 
 } // namespace vantorcl::check
