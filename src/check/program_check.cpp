@@ -44,6 +44,25 @@ std::string FileNameOf(const std::filesystem::path& file)
     return file.filename().string();
 }
 
+// What encoding-mismatch says of the UTF-8 list name `name`, whose section is on `line` of
+// the UTF-16LE info file.
+std::string EncodingMismatchMessage(std::string_view name, std::uint32_t line,
+                                    const std::string& listName, const std::string& infoName)
+{
+    std::string message = QuotedName(name);
+    message += " is UTF-8, but ";
+    message += infoName;
+    message += " is UTF-16LE, whose texts are read as Windows-1252 (as on Windows): the name "
+               "cannot reach its section on line ";
+    message += std::to_string(line);
+    message += ", so its row shows no values; save ";
+    message += infoName;
+    message += " as UTF-8 (without a byte-order mark), or ";
+    message += listName;
+    message += " as Windows-1252";
+    return message;
+}
+
 void Add(Findings& findings, CheckedFile file, std::uint32_t line, FindingId id,
          std::string message, std::vector<std::string> names)
 {
@@ -102,13 +121,8 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
                     firstNameOf[number] = i;
                 }
                 Add(findings, CheckedFile::kList, name.line, FindingId::kEncodingMismatch,
-                    QuotedName(name.text) + " is UTF-8, but " + infoName +
-                        " is UTF-16LE, whose texts are read as Windows-1252 (as on Windows): "
-                        "the name cannot reach its section on line " +
-                        std::to_string(info.sectionLines[number]) +
-                        ", so its row shows no values; save " + infoName +
-                        " as UTF-8 (without a byte-order mark), or " + listName +
-                        " as Windows-1252",
+                    EncodingMismatchMessage(name.text, info.sectionLines[number], listName,
+                                            infoName),
                     {name.text, section});
                 continue;
             }
