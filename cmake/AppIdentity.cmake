@@ -2,7 +2,13 @@
 # from the generated ui/runtime/app_identity.h, the executable's version resource and the
 # desktop metadata from the same variables. The version numbers are those of project().
 set(VANTORCL_APP_TITLE "VantorCL")
-set(VANTORCL_DESKTOP_ID "example.vantorcl.VantorCL")
+# The reverse-DNS id of the desktop entry, the AppStream metadata and the icon, in lower case
+# as AppStream asks.
+set(VANTORCL_DESKTOP_ID "org.vantorcl.vantorcl")
+# Who answers for the Debian package, and the day this version was released (its changelog
+# entry, the AppStream release).
+set(VANTORCL_MAINTAINER "VantorCL developers <developers@vantorcl.org>")
+set(VANTORCL_RELEASE_DATE "2026-12-22")
 set(VANTORCL_FILE_DESCRIPTION "Vantor Compatibility List")
 set(VANTORCL_PRODUCT_NAME "VantorCL Public Version")
 set(VANTORCL_INTERNAL_NAME "vantorcl")

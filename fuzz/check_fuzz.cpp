@@ -106,8 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const check::ReportFileNames names = {std::string(kListFileName), std::string(kInfoFileName),
                                           std::string(kSettingsFileName)};
     std::ostringstream report;
-    check::WriteTextReport(result.findings, counts, names, report);
-    check::WriteJsonReport(result.findings, counts, names, report);
+    for (const check::ReportView view : {check::ReportView::kFull, check::ReportView::kSummary})
+    {
+        check::WriteTextReport(result.findings, counts, names, view, report);
+        check::WriteJsonReport(result.findings, counts, names, view, report);
+    }
 
     std::array<std::vector<std::string_view>, 3> lines;
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -142,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (finding.id)
         {
         case FindingId::kMissingSection:
+        case FindingId::kEncodingMismatch:
             if (finding.line != 0)
             {
                 if (finding.names.empty() || finding.names[0] != lines[0][finding.line - 1])

@@ -53,9 +53,11 @@ status=0
 [ "$status" -eq 1 ] || fail "bin/vantorcl-check in lib/vantorcl: exit status $status"
 cmp -s "$prefix/check.out" tests/check/sample_findings.txt ||
     fail "bin/vantorcl-check in lib/vantorcl: $(cat "$prefix/check.out")"
-for f in share/applications/example.vantorcl.VantorCL.desktop \
-         share/metainfo/example.vantorcl.VantorCL.metainfo.xml \
-         share/icons/hicolor/32x32/apps/example.vantorcl.VantorCL.png; do
+for f in share/applications/org.vantorcl.vantorcl.desktop \
+         share/metainfo/org.vantorcl.vantorcl.metainfo.xml \
+         share/icons/hicolor/32x32/apps/org.vantorcl.vantorcl.png \
+         share/man/man1/vantorcl.1.gz share/man/man1/vantorcl-check.1.gz \
+         share/doc/vantorcl/copyright share/doc/vantorcl/changelog.gz; do
     [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 

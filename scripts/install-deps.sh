@@ -11,7 +11,7 @@ packages=(
     xvfb xauth x11-utils fonts-dejavu-core
     openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream
-    dpkg-dev
+    dpkg-dev help2man man-db groff-base lintian devscripts
     unicode-data
     g++-mingw-w64-x86-64-posix googletest wine64
 )

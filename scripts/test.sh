@@ -62,6 +62,34 @@ done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/vantorcl |
     grep -xF "installed='/usr/lib/vantorcl'" >/dev/null ||
     { echo "$deb: usr/bin/vantorcl is not the launcher of /usr/lib/vantorcl" >&2; exit 1; }
+# The package as a Debian packager checks it: lintian with every level of remark (the few it
+# is told to accept are in src/app/package/lintian-overrides, each with its reason), the
+# hardening of both programs, the metadata and the manual pages as installed.
+lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$deb"
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+programs=("$unpacked/usr/lib/vantorcl/vantorcl" "$unpacked/usr/bin/vantorcl-check")
+# Debian 12 builds without control-flow protection; a fortified build leaves no mark in
+# programs whose copies all have sizes known only at run time, so the compile commands of
+# the build the package was made from show it instead.
+hardening-check --nocfprotection --nofortify "${programs[@]}"
+unfortified=$(awk '/"command"/ && !(/-D_FORTIFY_SOURCE=2/ && /-O2/)' build/compile_commands.json)
+[ -z "$unfortified" ] || { echo "compiled without -D_FORTIFY_SOURCE=2: $unfortified" >&2; exit 1; }
+for program in "${programs[@]}"; do
+    sections=$(readelf -S -W "$program")
+    if grep -qE ' \.(comment|debug_[a-z]+|symtab) ' <<<"$sections"; then
+        echo "$program is not stripped" >&2
+        exit 1
+    fi
+done
+appstreamcli validate --pedantic --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
+for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
+    said=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$said" ] || { echo "man -l $page: $said" >&2; exit 1; }
+done
+rm -rf "$unpacked"
 echo "package: $deb ($(dpkg-deb -f "$deb" Depends))"
 
 step "all tests passed"

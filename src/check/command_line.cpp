@@ -50,7 +50,26 @@ std::string Wrapped(std::string_view text, std::size_t indent)
 
 ParsedCommandLine Error(std::string message)
 {
-    return ParsedCommandLine{std::nullopt, std::move(message)};
+    return ParsedCommandLine{std::nullopt, std::move(message), ReportFormat::kText};
+}
+
+// The format that the last --format among the options asks for, whatever else they hold.
+ReportFormat FormatAskedFor(const std::vector<std::string>& args)
+{
+    ReportFormat format = ReportFormat::kText;
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i)
+    {
+        if (args[i] == "--format=json" ||
+            (args[i] == "--format" && i + 1 < args.size() && args[i + 1] == "json"))
+        {
+            format = ReportFormat::kJson;
+        }
+        else if (args[i].starts_with("--format"))
+        {
+            format = ReportFormat::kText;
+        }
+    }
+    return format;
 }
 
 } // namespace
@@ -72,11 +91,16 @@ std::string HelpText()
         "                     then a summary line (the default)\n"
         "  --format=json      one JSON document: {\"findings\": [{\"file\", \"line\"\n"
         "                     (null for the whole file), \"severity\", \"id\",\n"
-        "                     \"message\", \"names\"}], \"counts\": {\"names\",\n"
-        "                     \"sections\", \"errors\", \"warnings\", \"ignored\"}}\n"
+        "                     \"message\", \"names\"}], \"kinds\": [{\"id\",\n"
+        "                     \"severity\", \"count\"}], \"counts\": {\"names\",\n"
+        "                     \"sections\", \"errors\", \"warnings\", \"notes\",\n"
+        "                     \"ignored\"}}; on exit status 2 {\"error\": MESSAGE}\n"
         "  --ignore=ID,...    report no findings of these kinds\n"
-        "  --help             show this text and exit\n"
-        "  --version          show the version and exit\n"
+        "  --summary          only the number of findings of each kind, the most\n"
+        "                     frequent first, each with its first finding (in JSON:\n"
+        "                     the first finding of each kind)\n"
+        "  -h, --help         show this text and exit\n"
+        "  -V, --version      show the version and exit\n"
         "\n"
         "Texts: in messages a name is quoted, with \\\" and \\\\ escaped, tab and vertical\n"
         "tab as \\t and \\v, other control bytes as \\xNN; all other bytes pass as they\n"
@@ -92,14 +116,20 @@ std::string HelpText()
     }
     text += "\n"
             "An error is text that the viewer never shows, or shows cut; a warning is\n"
-            "anything else that makes a row show other than its maker meant.\n"
+            "anything else that makes a row show other than its maker meant; a note is\n"
+            "what real lists do on purpose, to be silenced on its own. The report ends\n"
+            "with the number of findings of each kind, the most frequent first, and a\n"
+            "summary line.\n"
             "\n"
             "Exit status: 0 nothing found, 1 findings, 2 a usage error or a list file that\n"
-            "cannot be read.\n";
+            "cannot be read (with the system's reason).\n";
     return text;
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+namespace
+{
+
+ParsedCommandLine Parse(const std::vector<std::string>& args)
 {
     CheckOptions options;
     bool optionsEnded = false;
@@ -121,6 +151,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             optionsEnded = true;
             continue;
         }
+        if (arg == "-h" || arg == "-V")
+        {
+            (arg == "-h" ? options.help : options.version) = true;
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         std::optional<std::string> value;
@@ -137,13 +172,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             return value.has_value();
         };
 
-        if (name == "--help" || name == "--version")
+        if (name == "--help" || name == "--version" || name == "--summary")
         {
             if (value)
             {
                 return Error("option \"" + name + "\" takes no value");
             }
-            (name == "--help" ? options.help : options.version) = true;
+            (name == "--help"      ? options.help
+             : name == "--version" ? options.version
+                                   : options.summary) = true;
         }
         else if (name == "--list" || name == "--info" || name == "--settings")
         {
@@ -205,7 +242,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
     }
 
-    return ParsedCommandLine{std::move(options), {}};
+    return ParsedCommandLine{std::move(options), {}, ReportFormat::kText};
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine parsed = Parse(args);
+    if (!parsed.options)
+    {
+        parsed.format = FormatAskedFor(args);
+    }
+    else
+    {
+        parsed.format = parsed.options->format;
+    }
+    return parsed;
 }
 
 } // namespace vantorcl::check

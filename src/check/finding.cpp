@@ -5,7 +5,16 @@ namespace vantorcl::check
 
 std::string_view SeverityName(Severity severity)
 {
-    return severity == Severity::kError ? "error" : "warning";
+    switch (severity)
+    {
+    case Severity::kNote:
+        return "note";
+    case Severity::kWarning:
+        return "warning";
+    case Severity::kError:
+        break;
+    }
+    return "error";
 }
 
 const FindingKind& KindOf(FindingId id)

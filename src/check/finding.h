@@ -12,9 +12,11 @@ namespace vantorcl::check
 {
 
 // How bad a finding is. An error is text of the files that the viewer never shows, or shows
-// cut; a warning is anything else that makes a row show less, or other, than its maker meant.
+// cut; a warning is anything else that makes a row show less, or other, than its maker meant;
+// a note is what real lists do on purpose, told so that it can be silenced on its own.
 enum class Severity
 {
+    kNote,
     kWarning,
     kError,
 };
@@ -33,8 +35,10 @@ enum class FindingId
     kRepeatedKey,
     kValueCut,
     kLevelOutOfScale,
+    kLevelEmpty,
     kReadDifferentlyOnWindows,
     kMixedEncoding,
+    kEncodingMismatch,
     kControlCharacter,
     kSettings,
     kFileNameCase,
@@ -71,6 +75,8 @@ inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Cou
          "a value longer than 799 bytes: it shows cut"},
         {FindingId::kLevelOutOfScale, "level-out-of-scale", Severity::kWarning,
          "a pl value that is not one of 0 to 5, the scale of the legend"},
+        {FindingId::kLevelEmpty, "level-empty", Severity::kNote,
+         "an empty pl value: the row shows no level (real lists leave a game not rated so)"},
         {FindingId::kReadDifferentlyOnWindows, "read-differently-on-windows", Severity::kWarning,
          "a line that Windows reads otherwise: a ']' inside a heading's name, a UTF-8 mark "
          "before a heading on line 1, a list name whose section has a tab or vertical tab at an "
@@ -78,6 +84,10 @@ inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Cou
         {FindingId::kMixedEncoding, "mixed-encoding", Severity::kWarning,
          "UTF-8 lines and lines that are not UTF-8 in one file: read in one encoding (an "
          "editor, Windows' code page) one of the two groups shows wrongly"},
+        {FindingId::kEncodingMismatch, "encoding-mismatch", Severity::kWarning,
+         "a UTF-8 list name beyond ASCII beside a UTF-16LE info file, whose texts are read as "
+         "Windows-1252 (as on Windows): the name cannot reach its section, so its row shows no "
+         "values; save the info file as UTF-8, or the list as Windows-1252"},
         {FindingId::kControlCharacter, "control-character", Severity::kWarning,
          "NUL or another control byte inside a name or value"},
         {FindingId::kSettings, "settings", Severity::kWarning,

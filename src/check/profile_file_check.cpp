@@ -141,10 +141,10 @@ ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile 
     {
         return facts;
     }
-    const profile::Encoding encoding = profile::DetectEncoding(bytes);
-    FactCollector collector(facts, which, encoding == profile::Encoding::kUtf8Bom);
+    facts.encoding = profile::DetectEncoding(bytes);
+    FactCollector collector(facts, which, facts.encoding == profile::Encoding::kUtf8Bom);
     facts.index = profile::IndexFileBytes(bytes, &collector);
-    if (encoding != profile::Encoding::kUtf16Le)
+    if (facts.encoding != profile::Encoding::kUtf16Le)
     {
         // Converted from UTF-16, the text has one encoding by its making.
         collector.Finish();

@@ -18,6 +18,8 @@ struct ProfileFileFacts
 {
     // Null when the file cannot be read (the viewer then reads every value as empty).
     std::unique_ptr<const profile::ProfileIndex> index;
+    // How the file's bytes were read: a UTF-16LE file's texts are Windows-1252 in `index`.
+    profile::Encoding encoding = profile::Encoding::kBytes;
     // By section number: the line of its first heading.
     std::vector<std::uint32_t> sectionLines;
     // By value number: the line of the key, and the length of the value before it is cut.

@@ -10,6 +10,7 @@
 #include "check/profile_file_check.h"
 #include "check/settings_check.h"
 #include "check/text_bytes.h"
+#include "check/unreadable_file.h"
 #include "data/info_section.h"
 #include "data/profile_reader.h"
 #include "data/rom_entry.h"
@@ -43,6 +44,25 @@ std::string FileNameOf(const std::filesystem::path& file)
     return file.filename().string();
 }
 
+// What encoding-mismatch says of the UTF-8 list name `name`, whose section is on `line` of
+// the UTF-16LE info file.
+std::string EncodingMismatchMessage(std::string_view name, std::uint32_t line,
+                                    const std::string& listName, const std::string& infoName)
+{
+    std::string message = QuotedName(name);
+    message += " is UTF-8, but ";
+    message += infoName;
+    message += " is UTF-16LE, whose texts are read as Windows-1252 (as on Windows): the name "
+               "cannot reach its section on line ";
+    message += std::to_string(line);
+    message += ", so its row shows no values; save ";
+    message += infoName;
+    message += " as UTF-8 (without a byte-order mark), or ";
+    message += listName;
+    message += " as Windows-1252";
+    return message;
+}
+
 void Add(Findings& findings, CheckedFile file, std::uint32_t line, FindingId id,
          std::string message, std::vector<std::string> names)
 {
@@ -61,11 +81,14 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
         if (!list.names.empty())
         {
             Add(findings, CheckedFile::kInfo, 0, FindingId::kMissingSection,
-                "cannot be read: no name of the list has values", {});
+                "cannot be read (" + WhyUnreadable(files[CheckedFile::kInfo].path) +
+                    "): no name of the list has values",
+                {});
         }
         return;
     }
     const ProfileIndex& index = *info.index;
+    const bool utf16Info = info.encoding == profile::Encoding::kUtf16Le;
     constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
     std::vector<std::size_t> firstNameOf(index.SectionCount(), kNoName);
     std::unordered_map<std::string_view, std::uint32_t> firstLineOf;
@@ -84,7 +107,26 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
             continue;
         }
         const std::string section = InfoSectionFor(name.text);
-        const std::uint32_t number = index.FindSection(section);
+        std::uint32_t number = index.FindSection(section);
+        if (number == ProfileIndex::kNoSection && utf16Info &&
+            KindOfText(name.text) == TextKind::kUtf8)
+        {
+            // The info file's texts are Windows-1252 here, as on Windows, so a UTF-8 name
+            // beyond ASCII never meets its section, though both are spelt alike.
+            number = index.FindSection(Utf8AsWindows1252(section));
+            if (number != ProfileIndex::kNoSection)
+            {
+                if (firstNameOf[number] == kNoName)
+                {
+                    firstNameOf[number] = i;
+                }
+                Add(findings, CheckedFile::kList, name.line, FindingId::kEncodingMismatch,
+                    EncodingMismatchMessage(name.text, info.sectionLines[number], listName,
+                                            infoName),
+                    {name.text, section});
+                continue;
+            }
+        }
         if (number == ProfileIndex::kNoSection)
         {
             const bool empty = profile::TrimBlanks(section).empty();
@@ -159,7 +201,15 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
                         std::to_string(kMaxProfileValueLength),
                     {sectionName, std::string(key)});
             }
-            if (key == kLevelKey && !IsLevel(index.ValueAt(value)))
+            if (key == kLevelKey && index.ValueAt(value).empty())
+            {
+                // Real lists leave the level of a game not rated empty.
+                Add(findings, CheckedFile::kInfo, valueLine, FindingId::kLevelEmpty,
+                    std::string(key) + " of section " + QuotedName(sectionName) +
+                        " is empty: the row shows no level",
+                    {sectionName});
+            }
+            else if (key == kLevelKey && !IsLevel(index.ValueAt(value)))
             {
                 const std::string level(index.ValueAt(value));
                 Add(findings, CheckedFile::kInfo, valueLine, FindingId::kLevelOutOfScale,

@@ -1,5 +1,7 @@
 #include "check/report.h"
 
+#include <algorithm>
+
 #include "data/profile_parser.h"
 #include "data/text_decoding.h"
 
@@ -99,24 +101,108 @@ std::string JsonString(std::string_view bytes)
     return out;
 }
 
-void WriteTextReport(const Findings& findings, const ReportCounts& counts,
-                     const ReportFileNames& files, std::ostream& out)
+std::vector<KindCount> CountByKind(const Findings& findings)
 {
-    for (const Finding& finding : findings)
+    constexpr std::size_t kNotYet = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> slotOf(kFindingKinds.size(), kNotYet);
+    std::vector<KindCount> kinds;
+    for (std::size_t i = 0; i < findings.size(); ++i)
     {
-        const FindingKind& kind = KindOf(finding.id);
-        out << files[static_cast<std::size_t>(finding.file)];
-        if (finding.line != 0)
+        std::size_t& slot = slotOf[static_cast<std::size_t>(findings[i].id)];
+        if (slot == kNotYet)
         {
-            out << ':' << finding.line;
+            slot = kinds.size();
+            kinds.push_back(KindCount{findings[i].id, 0, i});
         }
-        out << ": " << SeverityName(kind.severity) << ": " << finding.message << " [" << kind.name
-            << "]\n";
+        ++kinds[slot].count;
+    }
+    // Found in report order: kinds as frequent stay in the order of their first findings.
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const KindCount& a, const KindCount& b) { return a.count > b.count; });
+    return kinds;
+}
+
+namespace
+{
+
+// "file:line: severity: message [id]".
+void WriteFindingLine(const Finding& finding, const ReportFileNames& files, std::ostream& out)
+{
+    const FindingKind& kind = KindOf(finding.id);
+    out << files[static_cast<std::size_t>(finding.file)];
+    if (finding.line != 0)
+    {
+        out << ':' << finding.line;
+    }
+    out << ": " << SeverityName(kind.severity) << ": " << finding.message << " [" << kind.name
+        << "]\n";
+}
+
+// "id: 3 warnings".
+void WriteKindCount(const KindCount& count, std::ostream& out)
+{
+    const std::string_view severity = SeverityName(KindOf(count.id).severity);
+    out << KindOf(count.id).name << ": "
+        << Counted(count.count, severity, std::string(severity) + "s");
+}
+
+void WriteJsonFinding(const Finding& finding, const ReportFileNames& files, std::ostream& out)
+{
+    const FindingKind& kind = KindOf(finding.id);
+    out << "    {\"file\": " << JsonString(files[static_cast<std::size_t>(finding.file)])
+        << ", \"line\": ";
+    if (finding.line != 0)
+    {
+        out << finding.line;
+    }
+    else
+    {
+        out << "null";
+    }
+    out << ", \"severity\": \"" << SeverityName(kind.severity) << "\", \"id\": \"" << kind.name
+        << "\", \"message\": " << JsonString(finding.message) << ", \"names\": [";
+    for (std::size_t i = 0; i < finding.names.size(); ++i)
+    {
+        out << (i == 0 ? "" : ", ") << JsonString(finding.names[i]);
+    }
+    out << "]}";
+}
+
+} // namespace
+
+void WriteTextReport(const Findings& findings, const ReportCounts& counts,
+                     const ReportFileNames& files, ReportView view, std::ostream& out)
+{
+    const std::vector<KindCount> kinds = CountByKind(findings);
+    if (view == ReportView::kFull)
+    {
+        for (const Finding& finding : findings)
+        {
+            WriteFindingLine(finding, files, out);
+        }
+        for (const KindCount& kind : kinds)
+        {
+            WriteKindCount(kind, out);
+            out << '\n';
+        }
+    }
+    else
+    {
+        for (const KindCount& kind : kinds)
+        {
+            WriteKindCount(kind, out);
+            out << ", the first:\n";
+            WriteFindingLine(findings[kind.first], files, out);
+        }
     }
     out << Counted(counts.names, "name", "names") << ", "
         << Counted(counts.sections, "section", "sections") << ": "
         << Counted(counts.errors, "error", "errors") << ", "
         << Counted(counts.warnings, "warning", "warnings");
+    if (counts.notes != 0)
+    {
+        out << ", " << Counted(counts.notes, "note", "notes");
+    }
     if (counts.ignored != 0)
     {
         out << " (" << counts.ignored << " ignored)";
@@ -125,36 +211,44 @@ void WriteTextReport(const Findings& findings, const ReportCounts& counts,
 }
 
 void WriteJsonReport(const Findings& findings, const ReportCounts& counts,
-                     const ReportFileNames& files, std::ostream& out)
+                     const ReportFileNames& files, ReportView view, std::ostream& out)
 {
+    const std::vector<KindCount> kinds = CountByKind(findings);
     out << "{\n  \"findings\": [";
     const char* separator = "\n";
-    for (const Finding& finding : findings)
+    const auto writeFinding = [&](const Finding& finding)
     {
-        const FindingKind& kind = KindOf(finding.id);
-        out << separator
-            << "    {\"file\": " << JsonString(files[static_cast<std::size_t>(finding.file)])
-            << ", \"line\": ";
-        if (finding.line != 0)
-        {
-            out << finding.line;
-        }
-        else
-        {
-            out << "null";
-        }
-        out << ", \"severity\": \"" << SeverityName(kind.severity) << "\", \"id\": \"" << kind.name
-            << "\", \"message\": " << JsonString(finding.message) << ", \"names\": [";
-        for (std::size_t i = 0; i < finding.names.size(); ++i)
-        {
-            out << (i == 0 ? "" : ", ") << JsonString(finding.names[i]);
-        }
-        out << "]}";
+        out << separator;
+        WriteJsonFinding(finding, files, out);
         separator = ",\n";
+    };
+    if (view == ReportView::kFull)
+    {
+        std::for_each(findings.begin(), findings.end(), writeFinding);
     }
-    out << (findings.empty() ? "]" : "\n  ]") << ",\n  \"counts\": {\"names\": " << counts.names
-        << ", \"sections\": " << counts.sections << ", \"errors\": " << counts.errors
-        << ", \"warnings\": " << counts.warnings << ", \"ignored\": " << counts.ignored << "}\n}\n";
+    else
+    {
+        for (const KindCount& kind : kinds)
+        {
+            writeFinding(findings[kind.first]);
+        }
+    }
+    out << (findings.empty() ? "]" : "\n  ]") << ",\n  \"kinds\": [";
+    separator = "";
+    for (const KindCount& kind : kinds)
+    {
+        out << separator << "{\"id\": \"" << KindOf(kind.id).name << "\", \"severity\": \""
+            << SeverityName(KindOf(kind.id).severity) << "\", \"count\": " << kind.count << "}";
+        separator = ", ";
+    }
+    out << "],\n  \"counts\": {\"names\": " << counts.names << ", \"sections\": " << counts.sections
+        << ", \"errors\": " << counts.errors << ", \"warnings\": " << counts.warnings
+        << ", \"notes\": " << counts.notes << ", \"ignored\": " << counts.ignored << "}\n}\n";
+}
+
+void WriteJsonError(std::string_view message, std::ostream& out)
+{
+    out << "{\"error\": " << JsonString(message) << "}\n";
 }
 
 } // namespace vantorcl::check

@@ -1,8 +1,11 @@
 #include "check/run_check.h"
 
+#include <algorithm>
+
 #include "check/command_line.h"
 #include "check/program_check.h"
 #include "check/report.h"
+#include "check/unreadable_file.h"
 
 #ifndef VANTORCL_VERSION
 #error "VANTORCL_VERSION must name the project version"
@@ -11,13 +14,31 @@
 namespace vantorcl::check
 {
 
+namespace
+{
+
+// Ends a run that cannot report: the message on `err`, and in a JSON run a document with it
+// on `out` as well, for the scripts that read only that.
+int Fail(const std::string& message, ReportFormat format, std::ostream& out, std::ostream& err)
+{
+    err << "vantorcl-check: " << message << "\n";
+    if (format == ReportFormat::kJson)
+    {
+        WriteJsonError(message, out);
+        out.flush();
+    }
+    return kExitFailure;
+}
+
+} // namespace
+
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.options)
     {
-        err << "vantorcl-check: " << parsed.error << "\n"
-            << "Try \"vantorcl-check --help\" for more information.\n";
+        Fail(parsed.error, parsed.format, out, err);
+        err << "Try \"vantorcl-check --help\" for more information.\n";
         return kExitFailure;
     }
     const CheckOptions& options = *parsed.options;
@@ -32,12 +53,25 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitClean;
     }
 
+    // Only a directory that some file is looked for in must be there.
+    const bool dirUsed =
+        std::any_of(options.files.named.begin(), options.files.named.end(),
+                    [](const std::optional<std::filesystem::path>& named) { return !named; });
+    if (options.files.dir && dirUsed)
+    {
+        if (const std::optional<std::string> why = WhyNotADirectory(*options.files.dir))
+        {
+            return Fail(PathText(*options.files.dir) + ": cannot be read as a directory: " + *why,
+                        options.format, out, err);
+        }
+    }
     const FilesToCheck files = FindFilesToCheck(options.files);
     CheckResult result = CheckProgram(files);
     if (!result.listReadable)
     {
-        err << "vantorcl-check: " << files[CheckedFile::kList].shownAs << ": cannot be read\n";
-        return kExitFailure;
+        const FileToCheck& list = files[CheckedFile::kList];
+        return Fail(list.shownAs + ": cannot be read: " + WhyUnreadable(list.path), options.format,
+                    out, err);
     }
     ReportFileNames names;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -57,16 +91,28 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             ++counts.ignored;
             continue;
         }
-        ++(KindOf(finding.id).severity == Severity::kError ? counts.errors : counts.warnings);
+        switch (KindOf(finding.id).severity)
+        {
+        case Severity::kError:
+            ++counts.errors;
+            break;
+        case Severity::kWarning:
+            ++counts.warnings;
+            break;
+        case Severity::kNote:
+            ++counts.notes;
+            break;
+        }
         reported.push_back(std::move(finding));
     }
+    const ReportView view = options.summary ? ReportView::kSummary : ReportView::kFull;
     if (options.format == ReportFormat::kJson)
     {
-        WriteJsonReport(reported, counts, names, out);
+        WriteJsonReport(reported, counts, names, view, out);
     }
     else
     {
-        WriteTextReport(reported, counts, names, out);
+        WriteTextReport(reported, counts, names, view, out);
     }
     out.flush();
     if (!out)

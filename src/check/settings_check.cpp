@@ -4,6 +4,7 @@
 
 #include "check/profile_file_check.h"
 #include "check/text_bytes.h"
+#include "check/unreadable_file.h"
 #include "data/profile_reader.h"
 #include "data/settings.h"
 
@@ -25,8 +26,9 @@ void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
     if (!facts.index)
     {
         add(0,
-            "cannot be read: clversion is empty and firstime reads as not 1, so the list "
-            "fills when the main window opens",
+            "cannot be read (" + WhyUnreadable(file) +
+                "): clversion is empty and firstime reads as not 1, so the list "
+                "fills when the main window opens",
             {});
         return;
     }

@@ -1,5 +1,6 @@
 #include "check/text_bytes.h"
 
+#include "data/profile_parser.h"
 #include "data/text_decoding.h"
 
 namespace vantorcl::check
@@ -15,6 +16,31 @@ TextKind KindOfText(std::string_view text)
         }
     }
     return TextKind::kAscii;
+}
+
+std::string Utf8AsWindows1252(std::string_view utf8)
+{
+    // The text as a UTF-16LE file holds it, then read by the profile reader's own rule.
+    std::string units;
+    units.reserve(2 * utf8.size());
+    const auto addUnit = [&](char32_t unit)
+    {
+        units.push_back(static_cast<char>(unit & 0xFF));
+        units.push_back(static_cast<char>((unit >> 8) & 0xFF));
+    };
+    for (const char32_t c : DecodeText(utf8))
+    {
+        if (c >= 0x10000)
+        {
+            addUnit(0xD800 + ((c - 0x10000) >> 10));
+            addUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+        else
+        {
+            addUnit(c);
+        }
+    }
+    return profile::Utf16LeToWindows1252(units);
 }
 
 std::optional<std::size_t> FirstControlByte(std::string_view text)

@@ -24,6 +24,10 @@ enum class TextKind
 
 TextKind KindOfText(std::string_view text);
 
+// The bytes the UTF-8 text `utf8` has once it went through UTF-16 into Windows-1252, as the
+// texts of a UTF-16LE file are read: a character Windows-1252 lacks becomes one '?'.
+std::string Utf8AsWindows1252(std::string_view utf8);
+
 // Where the first control byte of `text` is (codes 0-31 and 127, the tab excepted: it is a
 // blank that names and values may hold), or nothing.
 std::optional<std::size_t> FirstControlByte(std::string_view text);

@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "check/report.h"
 #include "check/run_check.h"
 #include "tests/check/check_test_support.h"
+#include "tests/support/held_file.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace vantorcl::check
 {
@@ -45,12 +54,15 @@ const std::string kRepeatedKey = "rominfo.dat:4: error: key \"pl\" again in sect
                                  "(first on line 3): this line is ignored [repeated-key]";
 const std::string kUnreached = "rominfo.dat:7: warning: section \"Beta\" is reached by no name in "
                                "romdb.dat [unreached-section]";
+// The counts of each kind that end those findings.
+const std::string kRepeatedKeyCount = "repeated-key: 1 error";
+const std::string kUnreachedCount = "unreached-section: 1 warning";
 
 TEST_F(CommandLineTest, FindingsGiveExitStatusOne)
 {
     const testing::CheckRun run = Run({Dir()});
-    EXPECT_EQ(run.lines,
-              (Lines{kRepeatedKey, kUnreached, "1 name, 2 sections: 1 error, 1 warning"}));
+    EXPECT_EQ(run.lines, (Lines{kRepeatedKey, kUnreached, kRepeatedKeyCount, kUnreachedCount,
+                                "1 name, 2 sections: 1 error, 1 warning"}));
     EXPECT_EQ(run.status, 1);
 }
 
@@ -66,7 +78,7 @@ TEST_F(CommandLineTest, IgnoredKindsAreCountedButNotReported)
     const Case cases[] = {
         {"one kind",
          {"--ignore=unreached-section", Dir()},
-         {kRepeatedKey, "1 name, 2 sections: 1 error, 0 warnings (1 ignored)"},
+         {kRepeatedKey, kRepeatedKeyCount, "1 name, 2 sections: 1 error, 0 warnings (1 ignored)"},
          1},
         {"a list of kinds, nothing left",
          {Dir(), "--ignore", "repeated-key,unreached-section"},
@@ -78,7 +90,8 @@ TEST_F(CommandLineTest, IgnoredKindsAreCountedButNotReported)
          0},
         {"a kind that is not there",
          {"--ignore=value-cut", Dir()},
-         {kRepeatedKey, kUnreached, "1 name, 2 sections: 1 error, 1 warning"},
+         {kRepeatedKey, kUnreached, kRepeatedKeyCount, kUnreachedCount,
+          "1 name, 2 sections: 1 error, 1 warning"},
          1},
     };
     for (const Case& c : cases)
@@ -101,14 +114,20 @@ TEST_F(CommandLineTest, FilesNamedElsewhereAreReadAndNamedAsGiven)
 
     // The list and the info file elsewhere, the settings file from the directory.
     testing::CheckRun run = Run({"--list", list, "--info=" + info, Dir()});
-    EXPECT_EQ(run.lines, (Lines{info + ":3: warning: pl \"6\" of section \"Beta\" is not a level "
-                                       "of the scale 0 to 5 [level-out-of-scale]",
-                                "1 name, 1 section: 0 errors, 1 warning"}));
+    EXPECT_EQ(run.lines,
+              (Lines{info + ":3: warning: pl \"6\" of section \"Beta\" is not a level "
+                            "of the scale 0 to 5 [level-out-of-scale]",
+                     "level-out-of-scale: 1 warning", "1 name, 1 section: 0 errors, 1 warning"}));
 
     // The settings file elsewhere.
     m_dir.Write("vantorcl.ini", "");
     run = Run({Dir(), "--settings", (other.Path() / "settings.ini").string()});
     EXPECT_EQ(run.lines.back(), "1 name, 2 sections: 1 error, 1 warning");
+}
+
+std::string SystemText(std::errc error)
+{
+    return std::make_error_code(error).message();
 }
 
 TEST_F(CommandLineTest, UsageErrorsAndAnUnreadableListGiveExitStatusTwo)
@@ -119,49 +138,138 @@ TEST_F(CommandLineTest, UsageErrorsAndAnUnreadableListGiveExitStatusTwo)
     {
         const char* name;
         std::vector<std::string> args;
-        std::string err;
+        std::string message; // after "vantorcl-check: "
+        bool usage;          // followed by the hint to --help
     };
-    const std::string tryHelp = "Try \"vantorcl-check --help\" for more information.\n";
     const Case cases[] = {
-        {"unknown option",
-         {"--colour", Dir()},
-         "vantorcl-check: unknown option \"--colour\"\n" + tryHelp},
+        {"unknown option", {"--colour", Dir()}, "unknown option \"--colour\"", true},
         {"unknown finding id",
          {"--ignore=repeated-key,typo", Dir()},
-         "vantorcl-check: unknown finding id \"typo\"\n" + tryHelp},
-        {"empty finding id",
-         {"--ignore=", Dir()},
-         "vantorcl-check: unknown finding id \"\"\n" + tryHelp},
-        {"unknown format",
-         {"--format=xml", Dir()},
-         "vantorcl-check: unknown format \"xml\" (text or json)\n" + tryHelp},
-        {"option without its file",
-         {Dir(), "--list"},
-         "vantorcl-check: option \"--list\" needs a file\n" + tryHelp},
+         "unknown finding id \"typo\"",
+         true},
+        {"empty finding id", {"--ignore=", Dir()}, "unknown finding id \"\"", true},
+        {"unknown format", {"--format=xml", Dir()}, "unknown format \"xml\" (text or json)", true},
+        {"option without its file", {Dir(), "--list"}, "option \"--list\" needs a file", true},
         {"two directories",
          {Dir(), Dir()},
-         "vantorcl-check: more than one directory given: \"" + Dir() + "\"\n" + tryHelp},
-        {"a value for --help",
-         {"--help=yes"},
-         "vantorcl-check: option \"--help\" takes no value\n" + tryHelp},
-        {"no list file",
+         "more than one directory given: \"" + Dir() + "\"",
+         true},
+        {"a value for --help", {"--help=yes"}, "option \"--help\" takes no value", true},
+        {"a value for --summary", {"--summary=1"}, "option \"--summary\" takes no value", true},
+        {"a short option that is not one", {"-x"}, "unknown option \"-x\"", true},
+        {"a missing directory is named as the directory",
          {(m_dir.Path() / "nowhere").string()},
-         "vantorcl-check: " + (fs::path("nowhere") / "romdb.dat").string() + ": cannot be read\n"},
+         "nowhere: cannot be read as a directory: " +
+             SystemText(std::errc::no_such_file_or_directory),
+         false},
+        {"a file for the directory",
+         {(m_dir.Path() / "romdb.dat").string()},
+         "romdb.dat: cannot be read as a directory: " + SystemText(std::errc::not_a_directory),
+         false},
         {"a directory for a list file",
          {(m_dir.Path() / "folder").string()},
-         "vantorcl-check: " + (fs::path("folder") / "romdb.dat").string() + ": cannot be read\n"},
+         (fs::path("folder") / "romdb.dat").string() +
+             ": cannot be read: " + SystemText(std::errc::is_a_directory),
+         false},
         {"a list file named elsewhere that is missing",
          {"--list", (m_dir.Path() / "none.dat").string(), Dir()},
-         "vantorcl-check: none.dat: cannot be read\n"},
+         "none.dat: cannot be read: " + SystemText(std::errc::no_such_file_or_directory),
+         false},
+        {"every file named elsewhere: the directory is not looked at",
+         {"--list", (m_dir.Path() / "none.dat").string(), "--info", "i", "--settings", "s",
+          (m_dir.Path() / "nowhere").string()},
+         "none.dat: cannot be read: " + SystemText(std::errc::no_such_file_or_directory),
+         false},
     };
+    const std::string tryHelp = "Try \"vantorcl-check --help\" for more information.\n";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         const testing::CheckRun run = Run(c.args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.err, "vantorcl-check: " + c.message + "\n" + (c.usage ? tryHelp : ""));
         EXPECT_EQ(run.out, "");
+
+        // Asked for JSON, the run prints a JSON document with the error as well (but an
+        // unknown format is no JSON).
+        if (c.args[0].starts_with("--format"))
+        {
+            continue;
+        }
+        for (const std::vector<std::string>& json : {std::vector<std::string>{"--format=json"},
+                                                     std::vector<std::string>{"--format", "json"}})
+        {
+            std::vector<std::string> args = json;
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const testing::CheckRun jsonRun = Run(args);
+            EXPECT_EQ(jsonRun.status, 2);
+            EXPECT_EQ(jsonRun.out, "{\"error\": " + JsonString(c.message) + "}\n");
+        }
     }
+    // An unknown format cannot be JSON: the usage error alone, on standard error.
+    EXPECT_EQ(Run({"--format=json", "--format=xml"}).out, "");
+}
+
+// The reasons the system gives for a list file it cannot read, not only "cannot be read".
+TEST_F(CommandLineTest, AnUnreadableListFileIsToldWhy)
+{
+    const fs::path list = m_dir.Path() / "romdb.dat";
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> make; // false: cannot be made here
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", [&] { return fs::remove(list); },
+         SystemText(std::errc::no_such_file_or_directory)},
+        {"a directory", [&] { return fs::remove(list) && fs::create_directory(list); },
+         SystemText(std::errc::is_a_directory)},
+#ifdef VANTORCL_TEST_SPECIAL_FILES
+        {"a FIFO",
+         [&]
+         {
+             fs::remove(list);
+             vantorcl::testing::MakeFifo(list);
+             return true;
+         },
+         "not a regular file"},
+#endif
+#ifndef _WIN32
+        // The owner's read permission taken away; root reads it anyway.
+        {"no permission to read",
+         [&]
+         {
+             fs::permissions(list, fs::perms::none);
+             return ::geteuid() != 0;
+         },
+         SystemText(std::errc::permission_denied)},
+#endif
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_dir.Write("romdb.dat", "Alpha\r\n");
+        if (!c.make())
+        {
+            continue;
+        }
+        const testing::CheckRun run = Run({Dir()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "vantorcl-check: romdb.dat: cannot be read: " + c.reason + "\n");
+        std::error_code ignored;
+        fs::permissions(list, fs::perms::owner_all, ignored);
+        fs::remove_all(list, ignored);
+    }
+#ifdef VANTORCL_TEST_HELD_FILES
+    // Held by another program without sharing, Windows refuses every open of the file.
+    m_dir.Write("romdb.dat", "Alpha\r\n");
+    {
+        const vantorcl::testing::HeldWithoutSharing held(list);
+        EXPECT_EQ(Run({Dir()}).err, "vantorcl-check: romdb.dat: cannot be read: " +
+                                        SystemText(std::errc::permission_denied) + "\n");
+    }
+#endif
 }
 
 TEST_F(CommandLineTest, HelpAndVersionGiveExitStatusZero)
@@ -174,8 +282,8 @@ TEST_F(CommandLineTest, HelpAndVersionGiveExitStatusZero)
     for (const char* id :
          {"missing-section", "missing-key", "unreached-section", "section-collision",
           "duplicate-name", "repeated-section", "repeated-key", "value-cut", "level-out-of-scale",
-          "read-differently-on-windows", "mixed-encoding", "control-character", "settings",
-          "file-name-case", "file-name-ambiguous"})
+          "level-empty", "read-differently-on-windows", "mixed-encoding", "encoding-mismatch",
+          "control-character", "settings", "file-name-case", "file-name-ambiguous"})
     {
         EXPECT_NE(helpAlone.out.find(std::string("  ") + id + ", "), std::string::npos) << id;
     }
@@ -184,9 +292,16 @@ TEST_F(CommandLineTest, HelpAndVersionGiveExitStatusZero)
         EXPECT_LE(line.size(), 78U) << line;
     }
 
-    const testing::CheckRun version = Run({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "vantorcl-check (VantorCL) " VANTORCL_VERSION "\n");
+    for (const char* option : {"--version", "-V"})
+    {
+        SCOPED_TRACE(option);
+        const testing::CheckRun version = Run({option});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, "vantorcl-check (VantorCL) " VANTORCL_VERSION "\n");
+    }
+    const testing::CheckRun shortHelp = Run({"-h", Dir()});
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.out, helpAlone.out);
 }
 
 TEST_F(CommandLineTest, DoubleDashEndsTheOptions)

@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "tests/check/check_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16le_file.h"
 
 namespace vantorcl::check
 {
@@ -93,8 +97,8 @@ const Case kCases[] = {
      .names = {R"j(["\ufeffAlpha (U)", "\ufeffAlpha(U)"])j", R"j(["Alpha(U)"])j"}},
     {.name = "missing-section: no info file",
      .infoName = "",
-     .lines = {"rominfo.dat: warning: cannot be read: no name of the list has values "
-               "[missing-section]",
+     .lines = {"rominfo.dat: warning: cannot be read (No such file or directory): no name of "
+               "the list has values [missing-section]",
                "1 name, 0 sections: 0 errors, 1 warning"},
      .names = {R"j([])j"}},
 
@@ -173,15 +177,21 @@ const Case kCases[] = {
                "scale 0 to 5 [level-out-of-scale]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j(["Alpha(U)", "6"])j"}},
-    {.name = "level-out-of-scale: empty, and two digits",
+    {.name = "level-out-of-scale: two digits; level-empty: a level left empty",
      .list = "Alpha (U)\r\nBeta (U)\r\n",
      .info = InfoFor("Alpha(U)", "") + InfoFor("Beta(U)", "05"),
-     .lines = {"rominfo.dat:3: warning: pl \"\" of section \"Alpha(U)\" is not a level of the "
-               "scale 0 to 5 [level-out-of-scale]",
+     .lines = {"rominfo.dat:3: note: pl of section \"Alpha(U)\" is empty: the row shows no level "
+               "[level-empty]",
                "rominfo.dat:8: warning: pl \"05\" of section \"Beta(U)\" is not a level of the "
                "scale 0 to 5 [level-out-of-scale]",
-               "2 names, 2 sections: 0 errors, 2 warnings"},
-     .names = {R"j(["Alpha(U)", ""])j", R"j(["Beta(U)", "05"])j"}},
+               "2 names, 2 sections: 0 errors, 1 warning, 1 note"},
+     .names = {R"j(["Alpha(U)"])j", R"j(["Beta(U)", "05"])j"}},
+    {.name = "level-empty: a blank level is empty too",
+     .info = InfoFor("Alpha(U)", " \t "),
+     .lines = {"rominfo.dat:3: note: pl of section \"Alpha(U)\" is empty: the row shows no level "
+               "[level-empty]",
+               "1 name, 1 section: 0 errors, 0 warnings, 1 note"},
+     .names = {R"j(["Alpha(U)"])j"}},
 
     // read-differently-on-windows
     {.name = "read-differently-on-windows: a ']' inside a heading's name",
@@ -230,6 +240,30 @@ const Case kCases[] = {
                "3 names, 3 sections: 0 errors, 2 warnings"},
      .names = {R"j([])j", R"j([])j"}},
 
+    // encoding-mismatch
+    {.name = "encoding-mismatch: a UTF-8 name beside a UTF-16LE info file",
+     .list = "Caf\xC3\xA9 Racer (F)\r\nAlpha (U)\r\n",
+     .info = vantorcl::testing::Utf16LeFromLatin1(InfoFor("Caf\xE9Racer(F)") + kInfo),
+     .lines = {"romdb.dat:1: warning: \"Caf\xC3\xA9 Racer (F)\" is UTF-8, but rominfo.dat is "
+               "UTF-16LE, whose texts are read as Windows-1252 (as on Windows): the name cannot "
+               "reach its section on line 1, so its row shows no values; save rominfo.dat as "
+               "UTF-8 (without a byte-order mark), or romdb.dat as Windows-1252 "
+               "[encoding-mismatch]",
+               "2 names, 2 sections: 0 errors, 1 warning"},
+     .names = {"[\"Caf\xC3\xA9 Racer (F)\", \"Caf\xC3\xA9Racer(F)\"]"}},
+    {.name = "encoding-mismatch: none for a Windows-1252 name, nor for a UTF-8 name without a "
+             "section",
+     .list = "Caf\xE9 Racer (F)\r\nNo\xC3\xABl (E)\r\n",
+     .info = vantorcl::testing::Utf16LeFromLatin1(InfoFor("Caf\xE9Racer(F)")),
+     .lines = {"romdb.dat:1: warning: UTF-8 text (1 line, the first on line 2) and text that is "
+               "not UTF-8 (1 line, the first on line 1) in one file: the viewer reads each text "
+               "by its own bytes, but an editor, or a reader that takes the file in one "
+               "encoding, shows one of the two wrongly [mixed-encoding]",
+               "romdb.dat:2: warning: no section \"No\xC3\xABl(E)\" in rominfo.dat for "
+               "\"No\xC3\xABl (E)\": its row shows no values [missing-section]",
+               "2 names, 1 section: 0 errors, 2 warnings"},
+     .names = {"[]", "[\"No\xC3\xABl (E)\", \"No\xC3\xABl(E)\"]"}},
+
     // control-character
     {.name = "control-character",
      .list = "Alpha (U)\r\nBe\0ta\r\n"s,
@@ -268,8 +302,9 @@ const Case kCases[] = {
      .names = {R"j(["clversion"])j", R"j(["firstime"])j"}},
     {.name = "settings: no settings file",
      .settingsName = "",
-     .lines = {"vantorcl.ini: warning: cannot be read: clversion is empty and firstime reads as "
-               "not 1, so the list fills when the main window opens [settings]",
+     .lines = {"vantorcl.ini: warning: cannot be read (No such file or directory): clversion "
+               "is empty and firstime reads as not 1, so the list fills when the main window "
+               "opens [settings]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j([])j"}},
 
@@ -312,19 +347,88 @@ class FindingsTest : public ::testing::TestWithParam<Case>
 {
 };
 
-// The JSON object of the finding a text line reports ("FILE[:LINE]: SEVERITY: MESSAGE [ID]"),
-// its message left out (the report test checks messages in JSON exactly).
-std::string JsonFindingSkeleton(const std::string& textLine, const std::string& names)
+// The parts of a text line that reports a finding ("FILE[:LINE]: SEVERITY: MESSAGE [ID]"):
+// file, line, severity and id; nothing when it reports none.
+std::optional<std::smatch> FindingLineParts(const std::string& textLine)
 {
-    static const std::regex kLine(R"(^([^:]+)(?::(\d+))?: (warning|error): .* \[([a-z-]+)\]$)");
+    static const std::regex kLine(
+        R"(^([^:]+)(?::(\d+))?: (warning|error|note): .* \[([a-z0-9-]+)\]$)");
     std::smatch m;
     if (!std::regex_match(textLine, m, kLine))
     {
+        return std::nullopt;
+    }
+    return m;
+}
+
+// The JSON object of the finding a text line reports, its message left out (the report test
+// checks messages in JSON exactly).
+std::string JsonFindingSkeleton(const std::string& textLine, const std::string& names)
+{
+    const std::optional<std::smatch> m = FindingLineParts(textLine);
+    if (!m)
+    {
         return "not a finding: " + textLine;
     }
-    return "    {\"file\": \"" + m[1].str() +
-           "\", \"line\": " + (m[2].matched ? m[2].str() : "null") + ", \"severity\": \"" +
-           m[3].str() + "\", \"id\": \"" + m[4].str() + "\", \"names\": " + names + "}";
+    return "    {\"file\": \"" + (*m)[1].str() +
+           "\", \"line\": " + ((*m)[2].matched ? (*m)[2].str() : "null") + ", \"severity\": \"" +
+           (*m)[3].str() + "\", \"id\": \"" + (*m)[4].str() + "\", \"names\": " + names + "}";
+}
+
+// How many findings of each kind the finding lines report, the most frequent first, kinds
+// as frequent in the order they first appear: {id, severity, count}.
+std::vector<std::tuple<std::string, std::string, std::size_t>> KindsOf(const Lines& findingLines)
+{
+    std::vector<std::tuple<std::string, std::string, std::size_t>> kinds;
+    for (const std::string& line : findingLines)
+    {
+        const std::optional<std::smatch> m = FindingLineParts(line);
+        if (!m)
+        {
+            continue;
+        }
+        const auto same = [&](const auto& kind) { return std::get<0>(kind) == (*m)[4].str(); };
+        const auto found = std::find_if(kinds.begin(), kinds.end(), same);
+        if (found == kinds.end())
+        {
+            kinds.emplace_back((*m)[4].str(), (*m)[3].str(), 1);
+        }
+        else
+        {
+            ++std::get<2>(*found);
+        }
+    }
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const auto& a, const auto& b) { return std::get<2>(a) > std::get<2>(b); });
+    return kinds;
+}
+
+// The whole text report of a case: its finding lines, a count line per kind, its summary.
+Lines TextReport(const Lines& caseLines)
+{
+    const Lines findingLines(caseLines.begin(), caseLines.end() - 1);
+    Lines report = findingLines;
+    for (const auto& [id, severity, count] : KindsOf(findingLines))
+    {
+        report.push_back(id + ": " + std::to_string(count) + " " + severity +
+                         (count == 1 ? "" : "s"));
+    }
+    report.push_back(caseLines.back());
+    return report;
+}
+
+// The "kinds" line of the JSON report for the finding lines.
+std::string JsonKinds(const Lines& findingLines)
+{
+    std::string line = "  \"kinds\": [";
+    const char* separator = "";
+    for (const auto& [id, severity, count] : KindsOf(findingLines))
+    {
+        line += separator + ("{\"id\": \"" + id + "\", \"severity\": \"" + severity +
+                             "\", \"count\": " + std::to_string(count) + "}");
+        separator = ", ";
+    }
+    return line + "],";
 }
 
 // A JSON report line with its "message" member taken out, and a list's trailing comma.
@@ -340,18 +444,19 @@ std::string WithoutMessage(std::string line)
 }
 
 // The "counts" line of the JSON report for a summary line ("N names, M sections: E errors,
-// W warnings").
+// W warnings[, K notes]").
 std::string JsonCounts(const std::string& summary)
 {
     static const std::regex kSummary(
-        R"(^(\d+) names?, (\d+) sections?: (\d+) errors?, (\d+) warnings?$)");
+        R"(^(\d+) names?, (\d+) sections?: (\d+) errors?, (\d+) warnings?(?:, (\d+) notes?)?$)");
     std::smatch m;
     if (!std::regex_match(summary, m, kSummary))
     {
         return "not a summary: " + summary;
     }
     return "  \"counts\": {\"names\": " + m[1].str() + ", \"sections\": " + m[2].str() +
-           ", \"errors\": " + m[3].str() + ", \"warnings\": " + m[4].str() + ", \"ignored\": 0}";
+           ", \"errors\": " + m[3].str() + ", \"warnings\": " + m[4].str() +
+           ", \"notes\": " + (m[5].matched ? m[5].str() : "0") + ", \"ignored\": 0}";
 }
 
 TEST_P(FindingsTest, PrintsExactlyTheseLines)
@@ -386,7 +491,7 @@ TEST_P(FindingsTest, PrintsExactlyTheseLines)
     }
     std::filesystem::remove(dir.Path() / "case-probe");
     const testing::CheckRun run = testing::RunIn(dir, {dir.Path().string()});
-    EXPECT_EQ(run.lines, c.lines);
+    EXPECT_EQ(run.lines, TextReport(c.lines));
     EXPECT_EQ(run.status, c.lines.size() > 1 ? 1 : 0);
     EXPECT_EQ(run.err, "");
 
@@ -405,6 +510,7 @@ TEST_P(FindingsTest, PrintsExactlyTheseLines)
     {
         expected.push_back("  ],");
     }
+    expected.push_back(JsonKinds(Lines(c.lines.begin(), c.lines.end() - 1)));
     expected.push_back(JsonCounts(c.lines.back()));
     expected.push_back("}");
     Lines got;

@@ -26,8 +26,9 @@ TEST(JsonReportTest, CleanDirectory)
     const testing::CheckRun run = testing::RunIn(dir, {"--format=json", dir.Path().string()});
     EXPECT_EQ(run.out, "{\n"
                        "  \"findings\": [],\n"
+                       "  \"kinds\": [],\n"
                        "  \"counts\": {\"names\": 1, \"sections\": 1, \"errors\": 0, "
-                       "\"warnings\": 0, \"ignored\": 0}\n"
+                       "\"warnings\": 0, \"notes\": 0, \"ignored\": 0}\n"
                        "}\n");
     EXPECT_EQ(run.status, 0);
 }
@@ -56,8 +57,10 @@ TEST(JsonReportTest, FindingsWithNamesNullLinesAndBytesThatAreNotUtf8)
         "\\\"Caf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" (first on line 2): this line is ignored\", "
         "\"names\": [\"Caf\xC3\xA9\\\"1\\\"\", \"MICROCODE\"]}\n"
         "  ],\n"
+        "  \"kinds\": [{\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
+        "\"count\": 1}, {\"id\": \"repeated-key\", \"severity\": \"error\", \"count\": 1}],\n"
         "  \"counts\": {\"names\": 1, \"sections\": 1, \"errors\": 1, \"warnings\": 1, "
-        "\"ignored\": 1}\n"
+        "\"notes\": 0, \"ignored\": 1}\n"
         "}\n");
     EXPECT_EQ(run.status, 1);
 }

@@ -1,0 +1,15 @@
+# The hardening Debian builds its packages with, for every target on Linux with GCC or clang:
+# checked buffer functions (_FORTIFY_SOURCE, which needs optimisation, so not in Debug),
+# stack protection, position-independent executables, and relocations made read-only once
+# the program is loaded (RELRO with immediate binding). Windows builds keep their own, and the
+# fuzz build goes without: its sanitizers intercept the functions that fortifying replaces.
+include(CheckPIESupported)
+
+if(NOT WIN32 AND NOT VANTORCL_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    check_pie_supported(LANGUAGES CXX)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    add_compile_options(
+        "$<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>"
+        -fstack-protector-strong)
+    add_link_options(-Wl,-z,relro,-z,now)
+endif()
