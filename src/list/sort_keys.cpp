@@ -1,62 +1,36 @@
 #include "list/sort_keys.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "data/case_folding.h"
 #include "data/text_decoding.h"
 
 namespace vantorcl
 {
-namespace
-{
 
-// What a code point compares as once folded: a to z as A to Z, as the units of an ASCII
-// text.
-char32_t SortUnit(char32_t folded)
+SortKeys::SortKeys(std::vector<std::string_view> texts) : m_keys(std::move(texts))
 {
-    return folded < 0x80 ? static_cast<unsigned char>(AsciiUpper(static_cast<char>(folded)))
-                         : folded;
-}
-
-} // namespace
-
-SortKeys::SortKeys(std::size_t expected)
-{
-    m_keys.reserve(expected);
-}
-
-void SortKeys::Add(std::string_view text)
-{
-    if (IsAscii(text))
+    // Where each folded key starts in m_folded, by text; the views are taken once it has
+    // grown to its end.
+    std::vector<std::pair<std::size_t, std::size_t>> folded;
+    std::u32string text;
+    for (std::size_t i = 0; i < m_keys.size(); ++i)
     {
-        m_keys.push_back({text, kAscii, 0});
-        return;
+        if (IsAscii(m_keys[i]))
+        {
+            continue; // a to z are folded by the comparison
+        }
+        folded.emplace_back(i, m_folded.size());
+        DecodeText(m_keys[i], text);
+        SimpleCaseFold(text);
+        AppendUtf8(text, m_folded);
     }
-    DecodeText(text, m_decoded);
-    const std::size_t at = m_folded.size();
-    for (const char32_t c : m_decoded)
+    for (std::size_t k = 0; k < folded.size(); ++k)
     {
-        m_folded.push_back(SortUnit(SimpleCaseFold(c)));
+        const auto [row, at] = folded[k];
+        const std::size_t end = k + 1 < folded.size() ? folded[k + 1].second : m_folded.size();
+        m_keys[row] = std::string_view(m_folded).substr(at, end - at);
     }
-    m_keys.push_back({{}, at, m_decoded.size()});
-}
-
-int SortKeys::CompareFolded(const Key& x, const Key& y) const
-{
-    const auto folded = [this](const Key& key)
-    {
-        const char32_t* const units = m_folded.data() + key.foldedAt;
-        return [units](std::size_t i) { return units[i]; };
-    };
-    if (x.foldedAt == kAscii)
-    {
-        return CompareUnits(AsciiUnits(x.ascii), x.ascii.size(), folded(y), y.foldedSize);
-    }
-    if (y.foldedAt == kAscii)
-    {
-        return CompareUnits(folded(x), x.foldedSize, AsciiUnits(y.ascii), y.ascii.size());
-    }
-    return CompareUnits(folded(x), x.foldedSize, folded(y), y.foldedSize);
 }
 
 } // namespace vantorcl

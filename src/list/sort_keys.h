@@ -21,80 +21,40 @@ namespace vantorcl
 // letter. Every code point beyond ASCII comes after ASCII, by its number; a text that is the
 // start of another comes first.
 //
-// An ASCII text is compared as its bytes, without decoding; only the others are decoded and
-// folded, once, here.
+// So a text's key is its folded text in UTF-8, whose bytes are in the order of its code
+// points, compared byte by byte with a to z taken as A to Z. An ASCII text is its own key, as
+// it always was; only the others are decoded and folded, here.
 class SortKeys final
 {
 public:
-    explicit SortKeys(std::size_t expected);
+    // The keys of `texts`, which must outlive them.
+    explicit SortKeys(std::vector<std::string_view> texts);
 
-    // The key of the next text; `text` must outlive the keys.
-    void Add(std::string_view text);
-
-    // Negative, zero or positive as the text added `a`-th comes before, with or after the
-    // `b`-th.
+    // Negative, zero or positive as text `a` comes before, with or after text `b`.
     int Compare(std::size_t a, std::size_t b) const
     {
-        const Key& x = m_keys[a];
-        const Key& y = m_keys[b];
-        // Most names are ASCII: their pairs are compared here, inline in the sort's loop.
-        if (x.foldedAt == kAscii && y.foldedAt == kAscii)
-        {
-            return CompareAscii(x.ascii, y.ascii);
-        }
-        return CompareFolded(x, y);
-    }
-
-private:
-    static constexpr std::size_t kAscii = static_cast<std::size_t>(-1);
-
-    struct Key
-    {
-        std::string_view ascii; // the text's bytes, when they are all ASCII
-        std::size_t foldedAt;   // else where its folded code points start in m_folded
-        std::size_t foldedSize;
-    };
-
-    // Compares two texts of `xSize` and `ySize` units, unit i of each given by `x(i)` and
-    // `y(i)`; a text that is the start of the other comes first.
-    template <class X, class Y>
-    static int CompareUnits(X x, std::size_t xSize, Y y, std::size_t ySize)
-    {
-        const std::size_t common = std::min(xSize, ySize);
+        const std::string_view x = m_keys[a];
+        const std::string_view y = m_keys[b];
+        const std::size_t common = std::min(x.size(), y.size());
         for (std::size_t i = 0; i < common; ++i)
         {
-            const char32_t p = x(i);
-            const char32_t q = y(i);
+            const auto p = static_cast<unsigned char>(AsciiUpper(x[i]));
+            const auto q = static_cast<unsigned char>(AsciiUpper(y[i]));
             if (p != q)
             {
                 return p < q ? -1 : 1;
             }
         }
-        if (xSize == ySize)
+        if (x.size() == y.size())
         {
             return 0;
         }
-        return xSize < ySize ? -1 : 1;
+        return x.size() < y.size() ? -1 : 1;
     }
 
-    // The units of an ASCII text: its bytes, a to z as A to Z.
-    static auto AsciiUnits(std::string_view bytes)
-    {
-        return [bytes](std::size_t i) -> char32_t
-        { return static_cast<unsigned char>(AsciiUpper(bytes[i])); };
-    }
-
-    static int CompareAscii(std::string_view x, std::string_view y)
-    {
-        return CompareUnits(AsciiUnits(x), x.size(), AsciiUnits(y), y.size());
-    }
-
-    // Any pair of which at least one text is not ASCII.
-    int CompareFolded(const Key& x, const Key& y) const;
-
-    std::vector<Key> m_keys;
-    std::u32string m_folded;  // the folded texts that are not ASCII, one after the other
-    std::u32string m_decoded; // storage reused for each decoding
+private:
+    std::vector<std::string_view> m_keys; // a text itself, or its folded text in m_folded
+    std::string m_folded;                 // the keys of the texts that are not ASCII
 };
 
 } // namespace vantorcl

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "list/list_checks.h"
 #include "list/sort_keys.h"
@@ -99,11 +102,13 @@ void SortedRows::EnsureOrder() const
     std::iota(m_order.begin(), m_order.end(), std::size_t{0});
     // The keys are made once, not in every comparison.
     const auto column = static_cast<Column>(m_sortKey);
-    SortKeys keys(m_rows.size());
+    std::vector<std::string_view> texts;
+    texts.reserve(m_rows.size());
     for (const RomEntry& row : m_rows)
     {
-        keys.Add(row.Text(column));
+        texts.emplace_back(row.Text(column));
     }
+    const SortKeys keys(std::move(texts));
     const bool descending = m_sortOrder == 1;
     // Ties fall back to the index, which keeps file order in both directions and makes the
     // order total, so an unstable sort gives the same result as a stable one.
