@@ -30,6 +30,10 @@ public:
     // The keys of `texts`, which must outlive them.
     explicit SortKeys(std::vector<std::string_view> texts);
 
+    // The keys view their own storage, which a copy or a move would leave behind.
+    SortKeys(const SortKeys&) = delete;
+    SortKeys& operator=(const SortKeys&) = delete;
+
     // Negative, zero or positive as text `a` comes before, with or after text `b`.
     int Compare(std::size_t a, std::size_t b) const
     {
