@@ -14,6 +14,18 @@ constexpr char AsciiUpper(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
+// True when every byte of `bytes` is ASCII: such a text reads the same in every encoding the
+// data files come in, and a to z are its only letters with a case.
+constexpr bool IsAscii(std::string_view bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+    {
+        any |= static_cast<unsigned char>(c);
+    }
+    return any < 0x80;
+}
+
 // True when `a` and `b` are the same bytes but for that letter case.
 constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 {

@@ -16,6 +16,10 @@ std::u32string DecodeText(std::string_view bytes);
 // The same into `text`, whose storage is reused.
 void DecodeText(std::string_view bytes, std::u32string& text);
 
+// Appends `text` to `bytes` in UTF-8. Its code points are characters, as DecodeText gives
+// them (no surrogate, nothing above U+10FFFF).
+void AppendUtf8(std::u32string_view text, std::string& bytes);
+
 // True when `bytes` are well-formed UTF-8, the test by which DecodeText reads them as UTF-8
 // (ASCII and the empty text included).
 bool IsUtf8(std::string_view bytes);

@@ -8,20 +8,6 @@
 
 namespace vantorcl
 {
-namespace
-{
-
-bool IsAscii(std::string_view bytes)
-{
-    unsigned char any = 0;
-    for (const char c : bytes)
-    {
-        any |= static_cast<unsigned char>(c);
-    }
-    return any < 0x80;
-}
-
-} // namespace
 
 std::size_t KeywordMatcher::AsciiHash::operator()(char c) const
 {

@@ -4,37 +4,14 @@
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "data/ascii_case.h"
 #include "list/list_checks.h"
+#include "list/sort_keys.h"
 
 namespace vantorcl
 {
-
-namespace
-{
-
-// ASCII letters compare as upper case; every other byte by its unsigned value.
-int CompareFolded(std::string_view a, std::string_view b)
-{
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i)
-    {
-        const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
-        const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
-        if (x != y)
-        {
-            return x < y ? -1 : 1;
-        }
-    }
-    if (a.size() == b.size())
-    {
-        return 0;
-    }
-    return a.size() < b.size() ? -1 : 1;
-}
-
-} // namespace
 
 void SortedRows::Clear()
 {
@@ -123,21 +100,22 @@ void SortedRows::EnsureOrder() const
     }
     m_order.resize(m_rows.size());
     std::iota(m_order.begin(), m_order.end(), std::size_t{0});
-    // The keys are looked up once, not in every comparison.
+    // The keys are made once, not in every comparison.
     const auto column = static_cast<Column>(m_sortKey);
-    std::vector<std::string_view> keys;
-    keys.reserve(m_rows.size());
+    std::vector<std::string_view> texts;
+    texts.reserve(m_rows.size());
     for (const RomEntry& row : m_rows)
     {
-        keys.emplace_back(row.Text(column));
+        texts.emplace_back(row.Text(column));
     }
+    const SortKeys keys(std::move(texts));
     const bool descending = m_sortOrder == 1;
     // Ties fall back to the index, which keeps file order in both directions and makes the
     // order total, so an unstable sort gives the same result as a stable one.
     std::sort(m_order.begin(), m_order.end(),
               [&keys, descending](std::size_t a, std::size_t b)
               {
-                  const int c = CompareFolded(keys[a], keys[b]);
+                  const int c = keys.Compare(a, b);
                   if (c != 0)
                   {
                       return descending ? c > 0 : c < 0;

@@ -17,10 +17,10 @@ namespace vantorcl
 // lazily, once, on the first read after rows were added or the sort state changed, so a
 // whole load is sorted once at its end.
 //
-// The comparison: the key column's texts byte by byte, ASCII letters without regard to
-// case (taken as upper case, so the bytes between Z and a sort after every letter), other
-// bytes by unsigned value; equal texts keep the order in which the rows were added
-// (list-file order), in either direction.
+// The comparison: the key column's texts as the list shows them, letter case disregarded in
+// every script (SortKeys has the order); texts that are equal so keep the order in which the
+// rows were added (list-file order), in either direction. Numbers are texts too: "10" comes
+// before "9".
 //
 // A sort key names a column by position, 0 to 4; another key throws ListRefused. Any
 // sort order is stored as given; 1 sorts descending, every other value ascending. While

@@ -92,5 +92,35 @@ TEST(IsUtf8, TellsWellFormedUtf8FromEverythingElse)
     }
 }
 
+// The encoding the sort's keys are written in: each code point at the edges of the one-,
+// two-, three- and four-byte forms gives its own bytes and reads back as itself.
+TEST(AppendUtf8, WritesEachCodePointInItsShortestForm)
+{
+    struct Case
+    {
+        const char* name;
+        char32_t codePoint;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"nul", 0x00, "\0"s},
+        {"last of one byte", 0x7F, "\x7F"},
+        {"first of two bytes", 0x80, "\xC2\x80"},
+        {"last of two bytes", 0x7FF, "\xDF\xBF"},
+        {"first of three bytes", 0x800, "\xE0\xA0\x80"},
+        {"last of three bytes", 0xFFFF, "\xEF\xBF\xBF"},
+        {"first of four bytes", 0x10000, "\xF0\x90\x80\x80"},
+        {"highest code point", 0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "a";
+        AppendUtf8(std::u32string(1, c.codePoint), bytes);
+        EXPECT_EQ(bytes, "a" + c.bytes);
+        EXPECT_EQ(DecodeText(bytes), U"a"s + c.codePoint);
+    }
+}
+
 } // namespace
 } // namespace vantorcl

@@ -133,8 +133,35 @@ TYPED_TEST_P(ColumnSortRowsTest, ColumnFiveSortsByTheKeptKey)
     EXPECT_EQ(this->Click(5), (NameList{"r1", "r3", "R2", "r0"}));
 }
 
+// Texts sort as the list shows them, in every list: one name saved in Windows-1252 ("\x..")
+// and in UTF-8 is one text, whatever its letter case, and small and capital Greek letters
+// are one letter.
+TYPED_TEST_P(ColumnSortTest, SortsTextsAsShownWhateverTheirEncodingAndLetterCase)
+{
+    TypeParam under;
+    ListModel& list = under.List();
+    AddEntry(list, Entry("\xE9toile (F)", Utf8(u8"σοφος")));
+    AddEntry(list, Entry(Utf8(u8"Étoile (F)"), Utf8(u8"ΑΛΦΑ")));
+    AddEntry(list, Entry("Zeta (U)", Utf8(u8"Ωmega")));
+    AddEntry(list, Entry(Utf8(u8"ÉTOILE (F)"), "alpha"));
+
+    SortByColumn(list, 1);
+    EXPECT_EQ(Names(list),
+              (NameList{"\xE9toile (F)", Utf8(u8"Étoile (F)"), Utf8(u8"ÉTOILE (F)"), "Zeta (U)"}));
+    SortByColumn(list, 1);
+    EXPECT_EQ(Names(list),
+              (NameList{"Zeta (U)", "\xE9toile (F)", Utf8(u8"Étoile (F)"), Utf8(u8"ÉTOILE (F)")}));
+    SortByColumn(list, 2);
+    EXPECT_EQ(Names(list),
+              (NameList{"Zeta (U)", "\xE9toile (F)", Utf8(u8"Étoile (F)"), Utf8(u8"ÉTOILE (F)")}));
+    SortByColumn(list, 2);
+    EXPECT_EQ(Names(list),
+              (NameList{Utf8(u8"ÉTOILE (F)"), Utf8(u8"Étoile (F)"), "\xE9toile (F)", "Zeta (U)"}));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ColumnSortTest, EachClickFlipsTheOrderAndColumnFiveKeepsTheKey,
-                            AnyOrderOtherThanZeroFlipsToZero);
+                            AnyOrderOtherThanZeroFlipsToZero,
+                            SortsTextsAsShownWhateverTheirEncodingAndLetterCase);
 
 REGISTER_TYPED_TEST_SUITE_P(ColumnSortRowsTest, SortsTheRowsByTheClickedColumnAsText,
                             EqualTextsKeepTheOrderAddedInBothDirections,

@@ -80,12 +80,6 @@ TYPED_TEST_P(KeywordSearchTest, FindsLinesContainingTheKeywordWithAsciiCaseFolde
     }
 }
 
-// The bytes of a UTF-8 literal, so that names and keywords are written as they read.
-inline std::string Utf8(std::u8string_view text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 // One table of list files in UTF-8, in Windows-1252 and in both at once: a keyword finds the
 // names that hold it as the list shows them, letter case disregarded wherever Unicode gives a
 // letter a simple case folding. The rows keep their own bytes. Keywords are typed text, in

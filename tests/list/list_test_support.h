@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,12 @@ inline std::string InfoFileText(std::initializer_list<InfoRecord> records)
         text += "COMMENT=" + r.comment + "\r\n";
     }
     return text;
+}
+
+// The bytes of a UTF-8 literal, so that names and keywords are written as they read.
+inline std::string Utf8(std::u8string_view text)
+{
+    return std::string(text.begin(), text.end());
 }
 
 inline RomEntry Entry(std::string name, std::string microCode = {}, std::string level = {},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace
 {
 
 using testing::Entry;
+using testing::Utf8;
 using Names = std::vector<std::string>;
 
 Names NamesOf(const SortedRows& rows)
@@ -56,7 +59,9 @@ TEST_F(SortedRowsTest, UnsortedRowsStandInTheOrderAdded)
     EXPECT_EQ(NamesOf(m_rows), (Names{"c", "a", "b", "0"}));
 }
 
-TEST_F(SortedRowsTest, ComparesBytesWithAsciiLettersFolded)
+// The names as the list shows them: UTF-8 when valid, else Windows-1252 ("\x.." bytes),
+// letter case folded in every script; a to z as A to Z, as ASCII names always sorted.
+TEST_F(SortedRowsTest, ComparesTextsAsShownWithLetterCaseFoldedInEveryScript)
 {
     struct Case
     {
@@ -64,16 +69,52 @@ TEST_F(SortedRowsTest, ComparesBytesWithAsciiLettersFolded)
         Names added;
         Names ascending;
     };
+    const std::string etoileRouge1252 = "\xE9toile rouge"; // étoile rouge
+    const std::string cafe1252 = "Caf\xE9 Racer";          // Café Racer
     const Case cases[] = {
         {"letters without regard to case", {"b", "A", "a", "B"}, {"A", "a", "b", "B"}},
         {"prefix first", {"ab", "a", "", "abc"}, {"", "a", "ab", "abc"}},
         {"digits as text", {"9", "10", "100", "2"}, {"10", "100", "2", "9"}},
         // Letters fold to upper case, so the bytes between Z and a sort after every letter.
         {"bytes between Z and a", {"_", "a", "Z", "["}, {"a", "Z", "[", "_"}},
-        {"8-bit bytes after ASCII, not folded",
-         {"\xE9", "\xC9", "z", "\x80"},
-         {"z", "\x80", "\xC9", "\xE9"}},
         {"blanks before letters", {"a", " b", "\tc"}, {"\tc", " b", "a"}},
+        {"utf-8: a small letter and its capital are one",
+         {Utf8(u8"Étoile b"), Utf8(u8"étoile a"), Utf8(u8"Ètre")},
+         {Utf8(u8"Ètre"), Utf8(u8"étoile a"), Utf8(u8"Étoile b")}},
+        {"windows-1252 letters by their characters, case folded",
+         {"\xE9", "\xC9", "z", "\x80"}, // é, É, z, the euro sign (U+20AC)
+         {"z", "\xE9", "\xC9", "\x80"}},
+        {"windows-1252 among utf-8 names",
+         {Utf8(u8"étoile verte"), etoileRouge1252, Utf8(u8"Étoile bleue")},
+         {Utf8(u8"Étoile bleue"), etoileRouge1252, Utf8(u8"étoile verte")}},
+        {"one name in both encodings and either case is one text, in the order added",
+         {"Cafe", cafe1252, Utf8(u8"CAFÉ RACER"), "CAF\xC9 RACER", Utf8(u8"Café Racer")},
+         {"Cafe", cafe1252, Utf8(u8"CAFÉ RACER"), "CAF\xC9 RACER", Utf8(u8"Café Racer")}},
+        {"greek, final sigma as sigma",
+         {Utf8(u8"ωμεγα"), Utf8(u8"ΒΗΤΑ"), Utf8(u8"σοφος b"), Utf8(u8"αλφα"), Utf8(u8"ΣΟΦΟΣ a")},
+         {Utf8(u8"αλφα"), Utf8(u8"ΒΗΤΑ"), Utf8(u8"ΣΟΦΟΣ a"), Utf8(u8"σοφος b"), Utf8(u8"ωμεγα")}},
+        {"cyrillic",
+         {Utf8(u8"жук"), Utf8(u8"ЖАБА"), Utf8(u8"арбуз"), Utf8(u8"Яблоко"), Utf8(u8"БОБР")},
+         {Utf8(u8"арбуз"), Utf8(u8"БОБР"), Utf8(u8"ЖАБА"), Utf8(u8"жук"), Utf8(u8"Яблоко")}},
+        {"a letter beyond the basic plane",
+         {Utf8(u8"\U00010400 b"), Utf8(u8"\U00010428 a")},
+         {Utf8(u8"\U00010428 a"), Utf8(u8"\U00010400 b")}},
+        // Code points beyond ASCII by their numbers, after every ASCII one.
+        {"ascii before the rest",
+         {Utf8(u8"Éclair"), "_x", "Zorro", "apple"},
+         {"apple", "Zorro", "_x", Utf8(u8"Éclair")}},
+        {"the kelvin sign folds to k",
+         {"kart", Utf8(u8"\u212Aart"), "Jar", "Kelp"},
+         {"Jar", "kart", Utf8(u8"\u212Aart"), "Kelp"}},
+        {"a byte-order mark is not part of the name",
+         {"Beta", "\xEF\xBB\xBF"
+                  "Alpha"},
+         {"\xEF\xBB\xBF"
+          "Alpha",
+          "Beta"}},
+        {"invalid utf-8 reads as windows-1252, all of the text",
+         {"Caf\xC3\xA9\xFF", Utf8(u8"Café"), Utf8(u8"CafÃ")}, // CafÃ©ÿ
+         {Utf8(u8"CafÃ"), "Caf\xC3\xA9\xFF", Utf8(u8"Café")}},
     };
     for (const Case& c : cases)
     {
@@ -84,6 +125,47 @@ TEST_F(SortedRowsTest, ComparesBytesWithAsciiLettersFolded)
         Add(c.added);
         EXPECT_EQ(NamesOf(m_rows), c.ascending);
     }
+}
+
+// ASCII names sort bit for bit as they always did: byte by byte, a to z taken as A to Z,
+// equal names in the order added. The order is checked against that rule, written out here,
+// on generated names that mix letters of both cases with the bytes around them.
+TEST_F(SortedRowsTest, AsciiNamesKeepTheirOrder)
+{
+    const auto earlier = [](const std::string& a, const std::string& b)
+    {
+        const auto upper = [](char c)
+        { return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); };
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&upper](char x, char y)
+                                            { return upper(x) < upper(y); });
+    };
+    const std::string alphabet = "aAbBzZyY09 _[]`^\\{|}~@(\t\x01\x7F";
+    std::mt19937 random(21);
+    Names names;
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string name;
+        for (auto length = random() % 6; length > 0; --length)
+        {
+            name += alphabet[random() % alphabet.size()];
+        }
+        names.push_back(name);
+    }
+    Add(names);
+    m_rows.SetSorted(true);
+
+    Names ascending = names;
+    std::stable_sort(ascending.begin(), ascending.end(), earlier);
+    m_rows.SetSortOrder(0);
+    EXPECT_EQ(NamesOf(m_rows), ascending);
+
+    Names descending = names;
+    std::stable_sort(descending.begin(), descending.end(),
+                     [&earlier](const std::string& a, const std::string& b)
+                     { return earlier(b, a); });
+    m_rows.SetSortOrder(1);
+    EXPECT_EQ(NamesOf(m_rows), descending);
 }
 
 TEST_F(SortedRowsTest, TiesKeepTheOrderAddedInBothDirections)
