@@ -16,32 +16,6 @@ std::string Counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-    {
-        out.push_back(static_cast<char>(c));
-    }
-    else if (c < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else if (c < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // One character of a JSON string: escaped when JSON needs it or it is a control character.
 void AppendJsonCharacter(std::string& out, char32_t c)
 {
@@ -73,7 +47,7 @@ void AppendJsonCharacter(std::string& out, char32_t c)
         out.push_back(kHex[c & 0xF]);
         return;
     }
-    AppendUtf8(out, c);
+    AppendUtf8(std::u32string_view(&c, 1), out);
 }
 
 } // namespace
