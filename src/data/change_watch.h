@@ -79,8 +79,8 @@ public:
         bool IsWatching() const { return m_watch != nullptr; }
 
         // Whether nothing has changed since the watch was put: drains the queued events
-        // first, without waiting (one look at the queue when it is empty). False once anything may have changed, for good, and always
-        // for an empty handle.
+        // first, without waiting (one look at the queue when it is empty). False once
+        // anything may have changed, for good, and always for an empty handle.
         bool Unchanged() const;
 
     private:
