@@ -102,8 +102,6 @@ public:
     }
 };
 
-#endif
-
 // Whether `path` is absolute and reached without a symbolic link on the way: only then do
 // the watches put on its directories stand for every step of it, whatever the working
 // directory or a link's target becomes.
@@ -117,6 +115,8 @@ bool IsPlainAbsolute(const std::filesystem::path& path)
     const std::filesystem::path real = std::filesystem::canonical(path, error);
     return !error && real == path.lexically_normal();
 }
+
+#endif
 
 } // namespace
 

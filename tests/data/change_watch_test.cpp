@@ -91,12 +91,13 @@ TEST_F(ChangeWatchTest, WatchesOfOneFileAreIndependent)
 
 TEST_F(ChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
 {
-    ChangeWatch::Handle file = m_watch.WatchFile(m_file);
-    EXPECT_TRUE(file.Unchanged());
     testing::FaultyWatchKernel kernel;
-    m_watch.UseKernel(&kernel);
+    ChangeWatch watch(SystemWatchKernel());
+    ChangeWatch::Handle file = watch.WatchFile(m_file);
+    EXPECT_TRUE(file.Unchanged());
+    watch.UseKernel(&kernel);
     EXPECT_FALSE(file.Unchanged());
-    file = m_watch.WatchFile(m_file);
+    file = watch.WatchFile(m_file);
     EXPECT_TRUE(file.Unchanged());
     EXPECT_GT(kernel.looks, 0);
 }
