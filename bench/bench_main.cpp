@@ -862,7 +862,8 @@ void Register()
         FileSystem fileSystem;
     };
     for (const FirstSeen& first :
-         {FirstSeen{"load_first_whole_seconds/", WholeSeconds, FileSystem::Local},
+         {FirstSeen{"load_first_fine_stamps/", Unaltered, FileSystem::Local},
+          FirstSeen{"load_first_whole_seconds/", WholeSeconds, FileSystem::Local},
           FirstSeen{"load_first_not_local/", Unaltered, FileSystem::Network},
           FirstSeen{"load_first_whole_seconds_not_local/", WholeSeconds, FileSystem::Network}})
     {

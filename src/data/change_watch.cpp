@@ -37,9 +37,11 @@ constexpr std::uint32_t kFileMask =
 constexpr std::uint32_t kDirectoryMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                          IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR |
                                          IN_MASK_ADD;
-// Each directory above: moved, deleted or closed to searching, the path leads elsewhere.
-constexpr std::uint32_t kAncestorMask =
-    IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+// Each directory above: moved or deleted, the path leads elsewhere. Nothing that the kernel
+// reports of a directory's entries (IN_ATTRIB is one): a watch that asks for those makes it
+// mark every entry it holds of the directory, milliseconds for a /tmp or a home directory.
+// So a directory above that is closed to searching goes unseen; the file is as it was.
+constexpr std::uint32_t kAncestorMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 
 // Room for several events of the longest name; a read that leaves room for one more has
 // emptied the queue.
