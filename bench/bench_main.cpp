@@ -27,6 +27,7 @@
 #include "bench/generated_program.h"
 #include "check/run_check.h"
 #include "data/ascii_case.h"
+#include "data/change_watch.h"
 #include "data/file_name_cache.h"
 #include "data/info_section.h"
 #include "data/list_file_reader.h"
@@ -40,6 +41,7 @@
 #include "list/keyword_matcher.h"
 #include "list/keyword_search.h"
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/in_memory_list.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
@@ -256,22 +258,39 @@ void Load(benchmark::State& state, std::size_t rows)
 void LoadClockSkew(benchmark::State& state, std::size_t rows)
 {
     AlteredStampAccess access(MinuteAhead);
-    const profile::ScopedProfileAccess scoped(access);
+    const profile::ScopedProfileAccess scoped(access, &SystemChangeWatch());
     Load(state, rows);
 }
 
-// The first load of a process (a reader that has never seen the files) where the file
-// system keeps whole seconds: the reader cannot trust the stamp before it has seen it for
-// longer than that grain, so the load re-reads the info file at every call until then.
-void LoadFirstWholeSeconds(benchmark::State& state, std::size_t rows)
+// The stamps as the file system gives them.
+void Unaltered(FileStamp&) {}
+
+// Where the reader's files lie: on this machine's file system, where the change watch proves
+// them, or on a network file system (a watch that finds that type), where their stamps must.
+enum class FileSystem
+{
+    Local,
+    Network,
+};
+
+// The first load of a process (a reader that has never seen the files), with the stamps
+// altered by `alter`. Where the files are not watched, the reader cannot trust a stamp before
+// it has seen it for longer than its grain, so the load re-reads the info file at every call
+// until then: 2.5 s where stamps hold whole seconds.
+void LoadFirstSeen(benchmark::State& state, std::size_t rows, void (*alter)(FileStamp& stamp),
+                   FileSystem fileSystem)
 {
     const Program& program = ProgramOf(rows);
-    AlteredStampAccess access(WholeSeconds);
+    testing::FaultyWatchKernel networkKernel;
+    networkKernel.fileSystemType = testing::kNfsType;
+    ChangeWatch networkWatch(&networkKernel);
+    ChangeWatch& watch = fileSystem == FileSystem::Local ? SystemChangeWatch() : networkWatch;
+    AlteredStampAccess access(alter);
     std::optional<profile::ScopedProfileAccess> scoped;
     std::optional<InMemoryList> list;
     for (auto _ : state)
     {
-        scoped.emplace(access);
+        scoped.emplace(access, &watch);
         list.emplace();
         list->SetSorted(true);
         if (!LoadInto(*list, program.dir, rows))
@@ -836,13 +855,25 @@ void Register()
     }
     load(benchmark::RegisterBenchmark("load_clock_skew/100000", LoadClockSkew,
                                       std::size_t{100'000}));
-    for (const std::size_t rows : kSizes)
+    struct FirstSeen
     {
-        // Seconds each at 10,000 rows and more: two iterations tell enough.
-        timed(benchmark::RegisterBenchmark(
-                  ("load_first_whole_seconds/" + std::to_string(rows)).c_str(),
-                  LoadFirstWholeSeconds, rows)
-                  ->Iterations(2));
+        const char* name;
+        void (*alter)(FileStamp& stamp);
+        FileSystem fileSystem;
+    };
+    for (const FirstSeen& first :
+         {FirstSeen{"load_first_fine_stamps/", Unaltered, FileSystem::Local},
+          FirstSeen{"load_first_whole_seconds/", WholeSeconds, FileSystem::Local},
+          FirstSeen{"load_first_not_local/", Unaltered, FileSystem::Network},
+          FirstSeen{"load_first_whole_seconds_not_local/", WholeSeconds, FileSystem::Network}})
+    {
+        for (const std::size_t rows : kSizes)
+        {
+            // Seconds each where the window is paid: two iterations tell enough.
+            timed(benchmark::RegisterBenchmark((first.name + std::to_string(rows)).c_str(),
+                                               LoadFirstSeen, rows, first.alter, first.fileSystem)
+                      ->Iterations(2));
+        }
     }
     for (const std::size_t rows : {kSizes[0], kSizes[2]})
     {

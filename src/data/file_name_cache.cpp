@@ -113,7 +113,12 @@ DirectoryAccess& SystemDirectoryAccess()
 }
 
 FileNameCache::FileNameCache(DirectoryAccess& access, std::size_t capacity)
-    : m_access(access), m_entries(capacity)
+    : FileNameCache(access, nullptr, capacity)
+{
+}
+
+FileNameCache::FileNameCache(DirectoryAccess& access, ChangeWatch* watch, std::size_t capacity)
+    : m_access(access), m_watch(watch), m_entries(capacity)
 {
 }
 
@@ -203,6 +208,11 @@ FileNameCache::Counters FileNameCache::GetCounters() const
 const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path& dir)
 {
     ++m_counters.lookups;
+    Entry* entry = m_entries.Use(dir);
+    if (entry != nullptr && entry->watch.Unchanged())
+    {
+        return &entry->names;
+    }
     const std::int64_t lookStartNs = m_access.NowNs();
     const std::optional<FileStamp> stamp = m_access.StatDirectory(dir);
     if (!stamp)
@@ -210,12 +220,14 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
         m_entries.Forget(dir);
         return nullptr;
     }
-    Entry* entry = m_entries.Use(dir);
-    if (entry != nullptr && entry->stamp == *stamp && !entry->racy)
+    // A watch that shows a change leaves no window run to trust the stamp by.
+    if (entry != nullptr && !entry->watch.IsWatching() && entry->stamp == *stamp && !entry->racy)
     {
         return &entry->names;
     }
 
+    ChangeWatch::Handle watch =
+        m_watch != nullptr ? m_watch->WatchDirectory(dir) : ChangeWatch::Handle();
     std::vector<std::string> names;
     if (!m_access.ListNames(dir, names))
     {
@@ -239,15 +251,17 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
         entry->stampSeenNs = m_access.NowNs();
     }
     entry->names = std::move(names);
-    entry->racy = profile::ProfileCache::IsRacyAt(*stamp, entry->stampSeenNs, lookStartNs,
+    entry->racy = !watch.IsWatching() &&
+                  profile::ProfileCache::IsRacyAt(*stamp, entry->stampSeenNs, lookStartNs,
                                                   m_access.TimestampTickNs());
+    entry->watch = std::move(watch);
     return &entry->names;
 }
 
 FileNameCache& SystemFileNameCache()
 {
     // Never destroyed, so a read from another static's destructor still works.
-    static FileNameCache& cache = *new FileNameCache(SystemDirectoryAccess());
+    static FileNameCache& cache = *new FileNameCache(SystemDirectoryAccess(), &SystemChangeWatch());
     return cache;
 }
 

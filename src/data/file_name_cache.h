@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/change_watch.h"
 #include "data/program_file_lookup.h"
 #include "data/recent_entries.h"
 #include "data/regular_file.h"
@@ -46,7 +47,10 @@ public:
 // The operating system's directories (POSIX) and the profile reader's clock. Thread-safe.
 DirectoryAccess& SystemDirectoryAccess();
 
-// The sorted names of the last few directories listed, keyed by path as given.
+// The sorted names of the last few directories listed, keyed by path as given. A listing is
+// proved current by a change watch on the directory, put before it was listed, where one is
+// had; else by the directory's stamp, not trusted until it has been seen for the profile
+// reader's racy window.
 class FileNameCache final
 {
 public:
@@ -60,6 +64,9 @@ public:
     };
 
     explicit FileNameCache(DirectoryAccess& access, std::size_t capacity = kDefaultCapacity);
+    // On `watch` besides, where it is not null.
+    FileNameCache(DirectoryAccess& access, ChangeWatch* watch,
+                  std::size_t capacity = kDefaultCapacity);
 
     FileNameCache(const FileNameCache&) = delete;
     FileNameCache& operator=(const FileNameCache&) = delete;
@@ -81,6 +88,8 @@ private:
         std::int64_t stampSeenNs = 0;
         std::vector<std::string> names; // in byte order
         bool racy = false;
+        // The watch put before the listing; when it watches, `racy` is false.
+        ChangeWatch::Handle watch;
     };
 
     // The names of `dir` as it is now, listed anew unless the kept ones are proved current;
@@ -88,6 +97,7 @@ private:
     const std::vector<std::string>* Names(const std::filesystem::path& dir);
 
     DirectoryAccess& m_access;
+    ChangeWatch* m_watch;
     mutable std::mutex m_mutex;
     RecentEntries<Entry> m_entries;
     Counters m_counters;

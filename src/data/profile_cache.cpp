@@ -96,7 +96,12 @@ FileAccess& SystemFileAccess()
 }
 
 ProfileCache::ProfileCache(FileAccess& access, std::size_t capacity)
-    : m_access(access), m_entries(capacity)
+    : ProfileCache(access, nullptr, capacity)
+{
+}
+
+ProfileCache::ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity)
+    : m_access(access), m_watch(watch), m_entries(capacity)
 {
 }
 
@@ -122,6 +127,9 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
     // The time is taken before the bytes are read, and a new stamp counts as seen only once
     // the read is over: the window is then never longer on paper than it was in truth.
     const std::int64_t readStartNs = m_access.NowNs();
+    // Watched before the bytes are read: a change from here on shows, one before is in them.
+    ChangeWatch::Handle watch =
+        m_watch != nullptr ? m_watch->WatchFile(file) : ChangeWatch::Handle();
     std::string bytes;
     FileStamp stamp;
     ++m_counters.reads;
@@ -132,7 +140,8 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
     }
     const std::int64_t stampSeenNs =
         entry != nullptr && entry->stamp == stamp ? entry->stampSeenNs : m_access.NowNs();
-    const bool racy = IsRacyAt(stamp, stampSeenNs, readStartNs, m_access.TimestampTickNs());
+    const bool racy = !watch.IsWatching() &&
+                      IsRacyAt(stamp, stampSeenNs, readStartNs, m_access.TimestampTickNs());
 
     if (entry != nullptr)
     {
@@ -144,6 +153,7 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
             entry->stamp = stamp;
             entry->stampSeenNs = stampSeenNs;
             entry->racy = racy;
+            entry->watch = std::move(watch);
             if (!racy)
             {
                 std::string().swap(entry->racyRawBytes);
@@ -158,6 +168,7 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
     fresh.stamp = stamp;
     fresh.stampSeenNs = stampSeenNs;
     fresh.racy = racy;
+    fresh.watch = std::move(watch);
     fresh.utf16 = DetectEncoding(bytes) == Encoding::kUtf16Le;
     fresh.index = IndexFileBytes(bytes);
     if (fresh.utf16 && racy)
@@ -180,19 +191,23 @@ std::string ProfileCache::Read(std::string_view section, std::string_view key,
 
     const std::lock_guard lock(m_mutex);
     ++m_counters.calls;
-    const std::optional<FileStamp> stamp = m_access.Stat(file);
-    if (!stamp)
-    {
-        m_entries.Forget(file);
-        return {};
-    }
     Entry* entry = m_entries.Use(file);
-    if (entry == nullptr || entry->stamp != *stamp || entry->racy)
+    if (entry == nullptr || !entry->watch.Unchanged())
     {
-        entry = Refresh(file, entry);
-        if (entry == nullptr)
+        const std::optional<FileStamp> stamp = m_access.Stat(file);
+        if (!stamp)
         {
+            m_entries.Forget(file);
             return {};
+        }
+        // A watch that shows a change leaves no window run to trust the stamp by.
+        if (entry == nullptr || entry->watch.IsWatching() || entry->stamp != *stamp || entry->racy)
+        {
+            entry = Refresh(file, entry);
+            if (entry == nullptr)
+            {
+                return {};
+            }
         }
     }
     if (section != entry->lastSection)
@@ -222,6 +237,13 @@ bool ProfileCache::IsRacy(const std::filesystem::path& file) const
     return entry != nullptr && entry->racy;
 }
 
+bool ProfileCache::IsWatched(const std::filesystem::path& file) const
+{
+    const std::lock_guard lock(m_mutex);
+    const Entry* entry = m_entries.Peek(file);
+    return entry != nullptr && entry->watch.IsWatching();
+}
+
 ProfileCache& ProcessCache()
 {
     if (ProfileCache* scoped = g_scopedCache.load(std::memory_order_acquire))
@@ -229,11 +251,12 @@ ProfileCache& ProcessCache()
         return *scoped;
     }
     // Never destroyed, so a read from another static's destructor still works.
-    static ProfileCache& cache = *new ProfileCache(SystemFileAccess());
+    static ProfileCache& cache = *new ProfileCache(SystemFileAccess(), &SystemChangeWatch());
     return cache;
 }
 
-ScopedProfileAccess::ScopedProfileAccess(FileAccess& access) : m_cache(access)
+ScopedProfileAccess::ScopedProfileAccess(FileAccess& access, ChangeWatch* watch)
+    : m_cache(access, watch)
 {
     g_scopedCache.store(&m_cache, std::memory_order_release);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/change_watch.h"
 #include "data/profile_parser.h"
 #include "data/recent_entries.h"
 #include "data/regular_file.h"
@@ -60,7 +61,14 @@ FileAccess& SystemFileAccess();
 // longer racy; changed, they are parsed. A changed stamp reads the bytes too, and the index is
 // kept when they are unchanged (a touch, a rewrite with the same bytes); the new stamp is racy
 // in its turn. So a file is read again for a window's length after each change it shows, and
-// then no more, however many calls come. Thread-safe: one mutex.
+// then no more, however many calls come.
+//
+// With a ChangeWatch, a file is watched before its bytes are read, and while the watch shows
+// no change the index is current without a stat and without a window: the kernel queues a
+// change inside the writer's own call, so a call that finds none queued comes after no
+// change. A change shown reads the bytes again (the index kept when they are the same) under
+// a new watch. A file that cannot be watched (not local, the kernel's limits, a queue that
+// overflowed) is proved by its stamp as above. Thread-safe: one mutex.
 class ProfileCache final
 {
 public:
@@ -76,6 +84,8 @@ public:
     };
 
     explicit ProfileCache(FileAccess& access, std::size_t capacity = kDefaultCapacity);
+    // On `watch` besides, where it is not null.
+    ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity = kDefaultCapacity);
 
     ProfileCache(const ProfileCache&) = delete;
     ProfileCache& operator=(const ProfileCache&) = delete;
@@ -90,6 +100,8 @@ public:
     std::size_t FileCount() const;
     // Whether the index of `file` is kept and racy.
     bool IsRacy(const std::filesystem::path& file) const;
+    // Whether the index of `file` is kept under a change watch.
+    bool IsWatched(const std::filesystem::path& file) const;
 
     // How long a stamp must have been seen unchanged before it is trusted: longer than the
     // grain of the file system's timestamps, with a margin. 2.5 s when the file system keeps
@@ -113,6 +125,8 @@ private:
         // The file's bytes when they are not the index's text (a UTF-16 file), kept only
         // while the index is racy; else empty.
         std::string racyRawBytes;
+        // The watch put before the bytes were read; when it watches, `racy` is false.
+        ChangeWatch::Handle watch;
         bool utf16 = false;
         bool racy = false;
         // The section the last call asked for, as given, and its number in the index: a row
@@ -124,6 +138,7 @@ private:
     Entry* Refresh(const std::filesystem::path& file, Entry* entry);
 
     FileAccess& m_access;
+    ChangeWatch* m_watch;
     mutable std::mutex m_mutex;
     RecentEntries<Entry> m_entries;
     Counters m_counters;
@@ -134,12 +149,12 @@ private:
 ProfileCache& ProcessCache();
 
 // While it lives, every ReadProfileValue call of the process goes through a cache of its own
-// on `access`, so that a benchmark or a test can steer the clock or the stamps under a whole
-// load. Make it while no other thread reads values; one at a time.
+// on `access` (and `watch`, where not null), so that a benchmark or a test can steer the clock
+// or the stamps under a whole load. Make it while no other thread reads values; one at a time.
 class ScopedProfileAccess final
 {
 public:
-    explicit ScopedProfileAccess(FileAccess& access);
+    explicit ScopedProfileAccess(FileAccess& access, ChangeWatch* watch = nullptr);
     ~ScopedProfileAccess();
 
     ScopedProfileAccess(const ScopedProfileAccess&) = delete;

@@ -12,6 +12,8 @@
 
 #include "data/ascii_case.h"
 #include "data/program_file_lookup.h"
+#include "tests/support/faulty_watch_kernel.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantorcl::file_names
 {
@@ -335,6 +337,109 @@ TEST_F(FileNameCacheTest, TheCacheKeepsItsFewDirectoriesAndForgetsTheOldest)
     // With room for both, each is listed once, and once more to prove its stamp.
     EXPECT_EQ(two.GetCounters().listings, 4U);
 }
+
+#ifdef __linux__
+
+// The real directory, with a stamp that never changes and a clock long past every window: only
+// the change watch, on the real kernel, can tell that its names changed.
+class FixedStampDirectory final : public DirectoryAccess
+{
+public:
+    bool IsRegularFile(const fs::path& file) override
+    {
+        return SystemDirectoryAccess().IsRegularFile(file);
+    }
+    std::optional<FileStamp> StatDirectory(const fs::path& dir) override
+    {
+        ++stats;
+        return SystemDirectoryAccess().StatDirectory(dir) ? std::optional(FileStamp{})
+                                                          : std::nullopt;
+    }
+    bool ListNames(const fs::path& dir, std::vector<std::string>& names) override
+    {
+        return SystemDirectoryAccess().ListNames(dir, names);
+    }
+    std::int64_t NowNs() override { return now += 1'000'000 * kMs; }
+    std::int64_t TimestampTickNs() override { return 0; }
+
+    std::int64_t now = 0;
+    int stats = 0;
+};
+
+// Each change of the names, made just before the look: the look sees it.
+TEST(WatchedFileNames, EveryChangeOfTheNamesShowsAtTheNextLook)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(const fs::path& dir);
+        const char* found;
+    };
+    const Case cases[] = {
+        {"renamed to another letter case",
+         [](const fs::path& d) { fs::rename(d / "RomInfo.DAT", d / "ROMINFO.DAT"); },
+         "ROMINFO.DAT"},
+        {"a name that comes first in byte order made",
+         [](const fs::path& d) { testing::WriteFile(d / "ROMINFO.dat", ""); }, "ROMINFO.dat"},
+        {"the name chosen deleted", [](const fs::path& d) { fs::remove(d / "RomInfo.DAT"); },
+         "rominfo.dAT"},
+        {"the directory moved away and another put in its place",
+         [](const fs::path& d)
+         {
+             fs::rename(d, d.string() + "-old");
+             fs::create_directory(d);
+             testing::WriteFile(d / "rominfo.DAT", "");
+         },
+         "rominfo.DAT"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir temp;
+        const fs::path dir = temp.Path() / "program";
+        fs::create_directory(dir);
+        testing::WriteFile(dir / "RomInfo.DAT", "");
+        testing::WriteFile(dir / "rominfo.dAT", "");
+        FixedStampDirectory access;
+        ChangeWatch watch(SystemWatchKernel());
+        FileNameCache cache(access, &watch);
+        EXPECT_EQ(cache.Find(dir, {"rominfo.dat"}).front().path, dir / "RomInfo.DAT");
+        if (watch.GetCounters().watches == 0)
+        {
+            GTEST_SKIP() << dir << " is not on a local file system without links";
+        }
+        EXPECT_EQ(cache.Find(dir, {"rominfo.dat"}).front().path, dir / "RomInfo.DAT");
+        EXPECT_EQ(access.stats, 1) << "an unchanged watched directory needs no stat";
+
+        c.change(dir);
+        const FoundFile found = cache.Find(dir, {"rominfo.dat"}).front();
+        EXPECT_EQ(found.path, dir / c.found);
+        EXPECT_EQ(cache.Examine(dir, "rominfo.dat").chosen, found);
+    }
+}
+
+// A directory on a network file system is proved by its stamp: the first listing is not
+// trusted at once.
+TEST(WatchedFileNames, ADirectoryThatCannotBeWatchedIsProvedByItsStamp)
+{
+    const testing::TempDir temp;
+    testing::WriteFile(temp.Path() / "ROMINFO.DAT", "");
+    FixedStampDirectory access;
+    testing::FaultyWatchKernel kernel;
+    kernel.fileSystemType = testing::kNfsType;
+    ChangeWatch watch(&kernel);
+    FileNameCache cache(access, &watch);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(cache.Find(temp.Path(), {"rominfo.dat"}).front().path,
+                  temp.Path() / "ROMINFO.DAT");
+    }
+    EXPECT_EQ(cache.GetCounters().listings, 2u);
+    EXPECT_EQ(access.stats, 3);
+    EXPECT_EQ(watch.GetCounters().watches, 0u);
+}
+
+#endif // __linux__
 
 TEST(EqualIgnoringAsciiCase, FoldsOnlyTheAsciiLetters)
 {

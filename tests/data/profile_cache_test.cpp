@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16le_file.h"
 #include "tests/support/wine.h"
@@ -427,6 +431,227 @@ TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
     EXPECT_EQ(cache.Read("Game99999(U)[!]", "COMMENT", file),
               "Runs well; minor glitches in the menus 99999");
 }
+
+#ifdef __linux__
+
+namespace fs = std::filesystem;
+
+// The program directory `program` inside a temporary one, so that a test can move it away.
+// The stamps never change and the clock stands long past every window: only the change watch,
+// on the real kernel, can tell a change.
+class WatchedProfileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(m_program);
+        if (!ChangeWatch(SystemWatchKernel()).WatchDirectory(m_program).IsWatching())
+        {
+            GTEST_SKIP() << m_program << " is not on a local file system without links";
+        }
+        m_access.stamp = StampAt(kT, kT);
+        m_access.now = 1'000 * kSecond;
+    }
+    std::string Read(ProfileCache& cache) const { return cache.Read("s", "k", File()); }
+    fs::path File() const { return m_program / "rominfo.dat"; }
+
+    testing::TempDir m_dir;
+    const fs::path m_program = m_dir.Path() / "program";
+    FakeAccess m_access;
+};
+
+void Append(const fs::path& file, std::string_view bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+}
+
+// Each change, made just before the read: the read sees it, with no stat while nothing changed.
+TEST_F(WatchedProfileTest, EveryChangeShowsAtTheNextRead)
+{
+    struct Case
+    {
+        const char* name;
+        const char* before;
+        std::function<void(const fs::path& program, const fs::path& file)> change;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"rewritten in place, same size, same stamp", "[s]\nk=1\n",
+         [](const fs::path&, const fs::path& file) { testing::WriteFile(file, "[s]\nk=2\n"); },
+         "2"},
+        {"truncated", "[s]\nk=12\n",
+         [](const fs::path&, const fs::path& file) { fs::resize_file(file, 7); }, "1"},
+        {"appended to", "[s]\n",
+         [](const fs::path&, const fs::path& file) { Append(file, "k=3\n"); }, "3"},
+        {"replaced by a rename, as editors save", "[s]\nk=1\n",
+         [](const fs::path& program, const fs::path& file)
+         {
+             testing::WriteFile(program / "rominfo.dat~", "[s]\nk=4\n");
+             fs::rename(program / "rominfo.dat~", file);
+         },
+         "4"},
+        {"deleted", "[s]\nk=1\n", [](const fs::path&, const fs::path& file) { fs::remove(file); },
+         ""},
+        {"deleted and made again", "[s]\nk=1\n",
+         [](const fs::path&, const fs::path& file)
+         {
+             fs::remove(file);
+             testing::WriteFile(file, "[s]\nk=5\n");
+         },
+         "5"},
+        {"a hard link's other name written", "[s]\nk=1\n",
+         [](const fs::path& program, const fs::path&)
+         { testing::WriteFile(program / "other-name", "[s]\nk=6\n"); },
+         "6"},
+        {"the directory moved away and another put in its place", "[s]\nk=1\n",
+         [](const fs::path& program, const fs::path& file)
+         {
+             fs::rename(program, program.string() + "-old");
+             fs::create_directory(program);
+             testing::WriteFile(file, "[s]\nk=7\n");
+         },
+         "7"},
+        {"a directory above moved away and another put in its place", "[s]\nk=1\n",
+         [](const fs::path& program, const fs::path& file)
+         {
+             const fs::path above = program.parent_path();
+             fs::rename(above, above.string() + "-old");
+             fs::create_directories(program);
+             testing::WriteFile(file, "[s]\nk=8\n");
+         },
+         "8"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir dir;
+        const fs::path program = dir.Path() / "above" / "program";
+        const fs::path file = program / "rominfo.dat";
+        fs::create_directories(program);
+        testing::WriteFile(file, c.before);
+        fs::create_hard_link(file, program / "other-name");
+        ChangeWatch watch(SystemWatchKernel());
+        ProfileCache cache(m_access, &watch);
+        const std::string was = cache.Read("s", "k", file);
+        EXPECT_TRUE(cache.IsWatched(file));
+        const int stats = m_access.stats;
+        EXPECT_EQ(cache.Read("s", "k", file), was);
+        EXPECT_EQ(m_access.stats, stats) << "an unchanged watched file needs no stat";
+
+        c.change(program, file);
+        EXPECT_EQ(cache.Read("s", "k", file), c.after);
+        EXPECT_EQ(cache.Read("s", "k", file), c.after);
+    }
+}
+
+TEST_F(WatchedProfileTest, OtherFilesOfTheDirectoryChangeNothing)
+{
+    ChangeWatch watch(SystemWatchKernel());
+    ProfileCache cache(m_access, &watch);
+    testing::WriteFile(File(), "[s]\nk=1\n");
+    EXPECT_EQ(Read(cache), "1");
+    testing::WriteFile(m_program / "vantorcl.ini", "[SETTINGS]\n");
+    fs::rename(m_program / "vantorcl.ini", m_program / "VANTORCL.INI");
+    fs::create_directory(m_program / "saves");
+    EXPECT_EQ(Read(cache), "1");
+    EXPECT_EQ(cache.GetCounters().reads, 1u);
+    EXPECT_EQ(m_access.stats, 1);
+    // A touch is a change of the stamp: the bytes are read, the same, and the index is kept.
+    fs::last_write_time(File(), fs::last_write_time(File()) - std::chrono::hours(1));
+    EXPECT_EQ(Read(cache), "1");
+    EXPECT_EQ(cache.GetCounters().reads, 2u);
+    EXPECT_EQ(cache.GetCounters().parses, 1u);
+    EXPECT_TRUE(cache.IsWatched(File()));
+}
+
+// Where the file cannot be watched, its stamp proves it as before: racy at first, so a
+// change within the tick is still seen, and trusted once the window is over.
+TEST_F(WatchedProfileTest, AFileThatCannotBeWatchedIsProvedByItsStamp)
+{
+    struct Case
+    {
+        const char* name;
+        void (*fault)(testing::FaultyWatchKernel& kernel);
+    };
+    const Case cases[] = {
+        {"max_user_watches reached", [](testing::FaultyWatchKernel& k) { k.refuseWatches = true; }},
+        {"max_user_instances reached",
+         [](testing::FaultyWatchKernel& k) { k.refuseDescriptors = true; }},
+        {"a network file system",
+         [](testing::FaultyWatchKernel& k) { k.fileSystemType = testing::kNfsType; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::FaultyWatchKernel kernel;
+        c.fault(kernel);
+        ChangeWatch watch(&kernel);
+        ProfileCache cache(m_access, &watch);
+        testing::WriteFile(File(), "[s]\nk=1\n");
+        m_access.now += 10 * kSecond;
+        EXPECT_EQ(Read(cache), "1");
+        EXPECT_FALSE(cache.IsWatched(File()));
+        EXPECT_TRUE(cache.IsRacy(File()));
+        testing::WriteFile(File(), "[s]\nk=2\n");
+        m_access.now += 10 * kMs;
+        EXPECT_EQ(Read(cache), "2");
+        m_access.now += kSecond;
+        EXPECT_EQ(Read(cache), "2");
+        EXPECT_FALSE(cache.IsRacy(File()));
+        const int stats = m_access.stats;
+        EXPECT_EQ(Read(cache), "2");
+        EXPECT_EQ(m_access.stats, stats + 1);
+        EXPECT_EQ(watch.GetCounters().watches, 0u);
+    }
+}
+
+// A queue that overflowed may have lost any event: every index is read again, each under a
+// new watch.
+TEST_F(WatchedProfileTest, AnOverflowReadsEveryFileAgain)
+{
+    testing::FaultyWatchKernel kernel;
+    ChangeWatch watch(&kernel);
+    ProfileCache cache(m_access, &watch);
+    const fs::path other = m_program / "other.dat";
+    testing::WriteFile(File(), "[s]\nk=1\n");
+    testing::WriteFile(other, "[s]\nk=2\n");
+    EXPECT_EQ(Read(cache), "1");
+    EXPECT_EQ(cache.Read("s", "k", other), "2");
+    kernel.overflows = 1;
+    EXPECT_EQ(Read(cache), "1");
+    EXPECT_EQ(cache.Read("s", "k", other), "2");
+    EXPECT_EQ(cache.GetCounters().reads, 4u);
+    EXPECT_EQ(watch.GetCounters().overflows, 1u);
+    EXPECT_TRUE(cache.IsWatched(File()));
+    EXPECT_TRUE(cache.IsWatched(other));
+    EXPECT_EQ(Read(cache), "1");
+    EXPECT_EQ(cache.GetCounters().reads, 4u);
+    // And the new watches see the next change.
+    testing::WriteFile(File(), "[s]\nk=3\n");
+    EXPECT_EQ(Read(cache), "3");
+}
+
+// A descriptor that fails: nothing it watched is trusted, nothing more is watched, and every
+// file goes back to its stamp.
+TEST_F(WatchedProfileTest, AFailedDescriptorLeavesEveryFileToItsStamp)
+{
+    testing::FaultyWatchKernel kernel;
+    ChangeWatch watch(&kernel);
+    ProfileCache cache(m_access, &watch);
+    testing::WriteFile(File(), "[s]\nk=1\n");
+    EXPECT_EQ(Read(cache), "1");
+    kernel.failReads = true;
+    testing::WriteFile(File(), "[s]\nk=2\n");
+    EXPECT_EQ(Read(cache), "2");
+    EXPECT_EQ(watch.GetCounters().failures, 1u);
+    EXPECT_FALSE(cache.IsWatched(File()));
+    EXPECT_TRUE(cache.IsRacy(File()));
+    m_access.now += kSecond;
+    EXPECT_EQ(Read(cache), "2");
+    EXPECT_FALSE(cache.IsRacy(File()));
+}
+
+#endif // __linux__
 
 } // namespace
 } // namespace vantorcl

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,9 +21,11 @@
 #endif
 
 #include "app/startup.h"
+#include "data/change_watch.h"
 #include "data/rom_entry.h"
 #include "list/message_presenter.h"
 #include "tests/e2e/window_watch.h"
+#include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
@@ -135,9 +138,21 @@ std::string_view AllBytes()
     return bytes;
 }
 
+// How the kernel's change watch fails under the whole program's reads.
+enum class WatchFault
+{
+    None,
+    WatchesRefused,    // the user's max_user_watches reached
+    DescriptorRefused, // the user's max_user_instances reached
+    QueueOverflows,    // at every read of the queue
+    DescriptorFails,   // at the first read of the queue
+    NotLocal,          // every file on a network file system
+};
+
 struct Case
 {
     const char* name;
+    WatchFault watch = WatchFault::None;
     File list = Text(kList);
     File info = Text(kInfo);
     File settings = Text(kSettings);
@@ -218,6 +233,11 @@ const std::vector<Case>& Cases()
          .settings = "[SETTINGS]\r\nclversion=3.2\r\nfirstime=1 garbage\r\n"},
         {.name = "settings_firstime_beyond_every_integer",
          .settings = "[SETTINGS]\r\nclversion=3.2\r\nfirstime=100000000000000000000000001\r\n"},
+        {.name = "watch_max_user_watches_reached", .watch = WatchFault::WatchesRefused},
+        {.name = "watch_max_user_instances_reached", .watch = WatchFault::DescriptorRefused},
+        {.name = "watch_queue_overflows_at_every_read", .watch = WatchFault::QueueOverflows},
+        {.name = "watch_descriptor_fails", .watch = WatchFault::DescriptorFails},
+        {.name = "watch_on_a_network_file_system", .watch = WatchFault::NotLocal},
         {.name = "settings_clversion_of_5000_characters",
          .settings = Text("[SETTINGS]\r\nfirstime=0\r\nclversion=", "0123456789", 500, "\r\n"),
          .version = Text({}, "0123456789", 79, "012345678")},
@@ -319,6 +339,21 @@ TEST_P(BadInputTest, StartsAndShowsEveryRowItCanBuild)
         {
             GTEST_SKIP() << cannot;
         }
+    }
+
+    testing::FaultyWatchKernel kernel;
+    kernel.refuseWatches = c.watch == WatchFault::WatchesRefused;
+    kernel.refuseDescriptors = c.watch == WatchFault::DescriptorRefused;
+    kernel.overflowEveryRead = c.watch == WatchFault::QueueOverflows;
+    kernel.failReads = c.watch == WatchFault::DescriptorFails;
+    if (c.watch == WatchFault::NotLocal)
+    {
+        kernel.fileSystemType = testing::kNfsType;
+    }
+    std::optional<ScopedWatchKernel> faultyWatch;
+    if (c.watch != WatchFault::None)
+    {
+        faultyWatch.emplace(kernel);
     }
 
     StartProgram(runtime, 1);

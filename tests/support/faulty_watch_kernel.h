@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "data/change_watch.h"
+
+namespace vantorcl::testing
+{
+
+// Magic numbers of file systems, as fstatfs gives them.
+inline constexpr std::uint32_t kExt4Type = 0xEF53;
+inline constexpr std::uint32_t kNfsType = 0x6969;
+
+// The system's inotify (Linux; elsewhere every call is refused), with the failures a test
+// turns on: the kernel's limits reached, a queue that overflows, a descriptor that fails, and
+// another file system under every path.
+class FaultyWatchKernel final : public WatchKernel
+{
+public:
+    int Open() override;
+    int AddWatch(int fd, const std::filesystem::path& path, std::uint32_t mask) override;
+    void RemoveWatch(int fd, int wd) override;
+    std::ptrdiff_t QueuedBytes(int fd) override;
+    std::ptrdiff_t Read(int fd, char* buffer, std::size_t size) override;
+    void Close(int fd) override;
+    std::optional<std::uint32_t> FileSystemType(const std::filesystem::path& path) override;
+
+    bool refuseDescriptors = false; // as when max_user_instances is reached
+    bool refuseWatches = false;     // as when max_user_watches is reached
+    int overflows = 0;              // reads left that find the queue overflowed
+    bool overflowEveryRead = false;
+    bool failReads = false;                      // the descriptor fails at every read
+    std::optional<std::uint32_t> fileSystemType; // the real one when not set
+
+    int looks = 0; // at the queue
+};
+
+} // namespace vantorcl::testing
