@@ -5,39 +5,19 @@
 namespace vantorcl
 {
 
-QWindow* ListCellAccessible::window() const
-{
-    return m_list.window();
-}
-
-QAccessibleInterface* ListCellAccessible::parent() const
-{
-    return &m_list;
-}
-
 QList<QAccessibleInterface*> ListCellAccessible::columnHeaderCells() const
 {
-    return m_list.HeaderCells(columnIndex());
+    return List().HeaderCells(columnIndex());
 }
 
 QAccessibleInterface* ListCellAccessible::table() const
 {
-    return &m_list;
-}
-
-QWindow* ListNoCellAccessible::window() const
-{
-    return m_list.window();
-}
-
-QAccessibleInterface* ListNoCellAccessible::parent() const
-{
-    return &m_list;
+    return &List();
 }
 
 QList<QAccessibleInterface*> ListNoCellAccessible::columnHeaderCells() const
 {
-    return m_list.HeaderCells(m_column);
+    return List().HeaderCells(m_column);
 }
 
 int ListNoCellAccessible::columnIndex() const
@@ -47,7 +27,7 @@ int ListNoCellAccessible::columnIndex() const
 
 QAccessibleInterface* ListNoCellAccessible::table() const
 {
-    return &m_list;
+    return &List();
 }
 
 } // namespace vantorcl

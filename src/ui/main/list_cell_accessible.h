@@ -2,36 +2,28 @@
 
 #include <QAccessible>
 
+#include "ui/main/list_child_accessible.h"
+
 namespace vantorcl
 {
 
-class ListViewAccessible;
-
 // A cell of the list: Qt's cell, held by its id (Qt deletes its cells when the list is
 // refilled), whose column header is the list's own header cell.
-class ListCellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface
+class ListCellAccessible final : public ListChildAccessible, public QAccessibleTableCellInterface
 {
 public:
     ListCellAccessible(ListViewAccessible& list, QAccessible::Id qtsId)
-        : m_list(list), m_qtsId(qtsId)
+        : ListChildAccessible(list), m_qtsId(qtsId)
     {
     }
 
     QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
-    const ListViewAccessible* List() const { return &m_list; }
 
     bool isValid() const override
     {
         const QAccessibleInterface* qts = Qts();
         return qts != nullptr && qts->isValid();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         const QAccessibleInterface* qts = Qts();
@@ -105,26 +97,21 @@ private:
         return qts != nullptr ? qts->tableCellInterface() : nullptr;
     }
 
-    ListViewAccessible& m_list;
     QAccessible::Id m_qtsId;
 };
 
 // What a request for a cell that is not there gets, one per column (and one for a column
 // that is not there either): no text, no place, no extent, not selected; its column header
 // is still the column's.
-class ListNoCellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface
+class ListNoCellAccessible final : public ListChildAccessible, public QAccessibleTableCellInterface
 {
 public:
-    ListNoCellAccessible(ListViewAccessible& list, int column) : m_list(list), m_column(column) {}
+    ListNoCellAccessible(ListViewAccessible& list, int column)
+        : ListChildAccessible(list), m_column(column)
+    {
+    }
 
     bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text) const override { return {}; }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
@@ -152,7 +139,6 @@ public:
     QAccessibleInterface* table() const override;
 
 private:
-    ListViewAccessible& m_list;
     int m_column;
 };
 

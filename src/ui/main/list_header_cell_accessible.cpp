@@ -11,23 +11,13 @@ namespace vantorcl
 
 QAccessibleInterface* ListHeaderCellAccessible::Qts() const
 {
-    const QAccessibleInterface* list = m_list.Qts();
+    const QAccessibleInterface* list = List().Qts();
     return list != nullptr ? list->child(m_column) : nullptr;
 }
 
 bool ListHeaderCellAccessible::isValid() const
 {
-    return m_list.isValid() && Qts() != nullptr;
-}
-
-QWindow* ListHeaderCellAccessible::window() const
-{
-    return m_list.window();
-}
-
-QAccessibleInterface* ListHeaderCellAccessible::parent() const
-{
-    return &m_list;
+    return List().isValid() && Qts() != nullptr;
 }
 
 QString ListHeaderCellAccessible::text(QAccessible::Text t) const
@@ -68,11 +58,11 @@ QString ListHeaderCellAccessible::localizedActionDescription(const QString& name
 
 void ListHeaderCellAccessible::doAction(const QString& name)
 {
-    if (name != pressAction() || m_list.View() == nullptr)
+    if (name != pressAction() || List().View() == nullptr)
     {
         return;
     }
-    emit m_list.View()->header()->sectionClicked(m_column);
+    emit List().View()->header()->sectionClicked(m_column);
 }
 
 QStringList ListHeaderCellAccessible::keyBindingsForAction(const QString& name) const

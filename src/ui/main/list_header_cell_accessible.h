@@ -3,28 +3,21 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 
+#include "ui/main/list_child_accessible.h"
+
 namespace vantorcl
 {
 
-class ListViewAccessible;
-
 // One column header: Qt's header cell, plus the press action.
-class ListHeaderCellAccessible final : public QAccessibleInterface,
-                                       public QAccessibleActionInterface
+class ListHeaderCellAccessible final : public ListChildAccessible, public QAccessibleActionInterface
 {
 public:
-    ListHeaderCellAccessible(ListViewAccessible& list, int column) : m_list(list), m_column(column)
+    ListHeaderCellAccessible(ListViewAccessible& list, int column)
+        : ListChildAccessible(list), m_column(column)
     {
     }
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
@@ -40,7 +33,6 @@ public:
 private:
     QAccessibleInterface* Qts() const;
 
-    ListViewAccessible& m_list;
     int m_column;
 };
 

@@ -104,7 +104,7 @@ int ListViewAccessible::indexOfChild(const QAccessibleInterface* child) const
     }
     // Qt's interface reads any object as a cell of its own, so it is asked nothing here.
     const auto* cell = dynamic_cast<const ListCellAccessible*>(child);
-    if (cell == nullptr || cell->List() != this || !cell->isValid() || !HasRow(cell->rowIndex()) ||
+    if (cell == nullptr || &cell->List() != this || !cell->isValid() || !HasRow(cell->rowIndex()) ||
         !HasColumn(cell->columnIndex()))
     {
         return -1;
