@@ -128,9 +128,9 @@ std::optional<QMargins> RequestFrameExtents(QWidget& window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 
-    // The window manager answers within a few milliseconds by setting the property; the
-    // window is not on screen yet, so a short wait is not seen.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    // The window manager answers within a few milliseconds by setting the property, later on
+    // a busy machine; the window is not on screen yet, so the wait is not seen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
     while (std::chrono::steady_clock::now() < deadline)
     {
         if (const std::optional<QMargins> margins = ExtentsOf(connection, id, extents))
