@@ -316,7 +316,14 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                           }
                       }
                       // A resize asked through the window manager leaves the size as it is.
+                      testing::Settle(window);
                       const QSize size = window.size();
+                      const auto ownSize = [&]
+                      {
+                          return testing::FrameOnScreen(window).size() ==
+                                 size.grownBy(testing::FrameExtents(window).value_or(QMargins()));
+                      };
+                      ASSERT_TRUE(QTest::qWaitFor(ownSize, 5000)) << "not settled";
                       testing::RunTool(QStringLiteral("wmctrl"),
                                        {QStringLiteral("-i"), QStringLiteral("-r"),
                                         QString::number(window.winId()), QStringLiteral("-e"),
@@ -324,11 +331,6 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                                             .arg(size.width() + 100)
                                             .arg(size.height() + 100)});
                       testing::Settle(window);
-                      const auto ownSize = [&]
-                      {
-                          return testing::FrameOnScreen(window).size() ==
-                                 size.grownBy(testing::FrameExtents(window).value_or(QMargins()));
-                      };
                       EXPECT_TRUE(QTest::qWaitFor(ownSize, 5000))
                           << "resized to " << testing::FrameOnScreen(window).width() << "x"
                           << testing::FrameOnScreen(window).height();
@@ -417,7 +419,9 @@ TEST_F(WindowManagerTest, EveryModalWindowStaysAboveTheMainWindowWhenItIsClicked
         WithModal(modal,
                   [&](QWidget& window)
                   {
-                      ASSERT_TRUE(testing::StackedAbove(window, *form));
+                      // The window manager may restack a little after it mapped the window.
+                      ASSERT_TRUE(QTest::qWaitFor(
+                          [&] { return testing::StackedAbove(window, *form); }, 5000));
                       const QRect frame = FrameOnScreen(*form);
                       const int titleBar = testing::FrameExtents(*form).value_or(QMargins()).top();
                       // Left of the middle, where the modal window does not lie.

@@ -124,13 +124,18 @@ bool ListedForTaskBars(const QWidget& window)
 
 bool WaitUntilActive(const QWidget& window)
 {
-    return QTest::qWaitFor(
-        [&]
-        {
-            return window.isActiveWindow() &&
-                   RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
-        },
-        10000);
+    const auto active = [&]
+    {
+        return window.isActiveWindow() &&
+               RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
+    };
+    if (QTest::qWaitFor(active, 3000))
+    {
+        return true;
+    }
+    RunTool(QStringLiteral("wmctrl"),
+            {QStringLiteral("-i"), QStringLiteral("-a"), WindowId(window)});
+    return QTest::qWaitFor(active, 10000);
 }
 
 bool ViewableOnScreen(const QWidget& window)
@@ -196,9 +201,10 @@ void Settle(const QWidget& window)
     for (int round = 0; round < 2; ++round)
     {
         const bool above = HasState(window, QStringLiteral("ABOVE"));
+        // Added or removed rather than toggled: mutter takes a toggle only to add a state.
         RunTool(QStringLiteral("wmctrl"),
                 {QStringLiteral("-i"), QStringLiteral("-r"), WindowId(window), QStringLiteral("-b"),
-                 QStringLiteral("toggle,above")});
+                 above ? QStringLiteral("remove,above") : QStringLiteral("add,above")});
         if (!QTest::qWaitFor([&] { return HasState(window, QStringLiteral("ABOVE")) != above; },
                              10000))
         {

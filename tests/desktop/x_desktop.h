@@ -54,7 +54,9 @@ bool StackedAbove(const QWidget& upper, const QWidget& lower);
 // and the window manager has not asked task bars to leave it out (_NET_WM_STATE_SKIP_TASKBAR).
 bool ListedForTaskBars(const QWidget& window);
 
-// Waits until the window manager has made `window` the active one, as Qt also sees it.
+// Waits until the window manager has made `window` the active one, as Qt also sees it. A
+// window manager that keeps the focus from a window it maps while the machine is busy (focus
+// stealing prevention) is asked to activate it, as a click on it would.
 bool WaitUntilActive(const QWidget& window);
 
 // Whether the X server shows `window` at all (mapped and viewable).
