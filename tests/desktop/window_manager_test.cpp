@@ -44,19 +44,22 @@ struct ModalWindow
     Centre centre;
     // A box closes on Escape; the legend takes no keys.
     bool escapeCloses;
+    // The legend has a task-bar button of its own where the desktop lists owned windows in
+    // its task bar; the boxes never have one.
+    bool ownTaskBarButton;
 };
 
 const std::vector<ModalWindow>& ModalWindows()
 {
     static const std::vector<ModalWindow> windows = {
         {"About box", [](FormRuntime& runtime, QWidget& owner) { ShowAboutBox(runtime, &owner); },
-         Centre::kScreen, true},
+         Centre::kScreen, true, false},
         {"legend",
          [](FormRuntime& runtime, QWidget& owner) { ShowPlayabilityLegend(runtime, &owner); },
-         Centre::kOwner, false},
+         Centre::kOwner, false, true},
         {"message box",
          [](FormRuntime&, QWidget&) { QtMessagePresenter().ShowMessage(kEmptyKeywordMessage); },
-         Centre::kOwner, true},
+         Centre::kOwner, true, false},
     };
     return windows;
 }
@@ -92,12 +95,14 @@ protected:
         return QGuiApplication::primaryScreen()->availableGeometry().center();
     }
 
-    // Opens the main window and waits until it is framed and active.
+    // Opens the main window and waits until it is framed, placed for good (where the window
+    // manager told no frame ahead, it is placed again once framed) and active.
     void OpenFramed()
     {
         Open();
         ASSERT_TRUE(testing::WaitUntilFramed(*form));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.data()));
+        testing::Settle(*form);
+        ASSERT_TRUE(testing::WaitUntilActive(*form));
     }
 
     // Opens `window` over the main window, runs `check` on it once it is framed (the check
@@ -106,7 +111,7 @@ protected:
     {
         // Where the user opens each of them: in the main window, active again after the
         // window opened before.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.data()));
+        ASSERT_TRUE(testing::WaitUntilActive(*form));
         bool checked = false;
         QTimer::singleShot(0,
                            [&]
@@ -264,6 +269,7 @@ TEST_F(WindowManagerTest, TheSplashIsCentredOnTheScreenWithoutAFrame)
     testing::Settle(*splash);
     const std::optional<QMargins> extents = testing::FrameExtents(*splash);
     EXPECT_TRUE(!extents || extents->isNull()) << "a frame of " << extents->top() << " at the top";
+    EXPECT_FALSE(testing::ListedForTaskBars(*splash));
     const QPoint off = FrameOnScreen(*splash).center() - ScreenCentre();
     EXPECT_LE(std::abs(off.x()), 2);
     EXPECT_LE(std::abs(off.y()), 2);
@@ -306,6 +312,10 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                           << "no title bar";
                       EXPECT_TRUE(actions.contains(QStringLiteral("CLOSE"))) << shown;
                       EXPECT_TRUE(actions.contains(QStringLiteral("MOVE"))) << shown;
+                      if (!modal.ownTaskBarButton)
+                      {
+                          EXPECT_FALSE(testing::ListedForTaskBars(window));
+                      }
                       for (const char* never :
                            {"MINIMIZE", "RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "FULLSCREEN"})
                       {

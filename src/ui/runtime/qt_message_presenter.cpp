@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QShowEvent>
+#include <QWindow>
 
 #include "ui/runtime/app_identity.h"
 #include "ui/runtime/display_text.h"
@@ -28,10 +29,26 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (event->spontaneous())
+        if (!event->spontaneous())
         {
-            return;
+            Centre();
         }
+    }
+
+    // The box may take its final size only after it was first centred; until the display
+    // server shows it, it is centred again.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed())
+        {
+            Centre();
+        }
+    }
+
+private:
+    void Centre()
+    {
         if (const QWidget* owner = parentWidget(); owner != nullptr)
         {
             CentreOverOwner(*this, *owner->window());
