@@ -70,9 +70,11 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
-# Services the bus starts on demand (kwin's shortcut service) go to this display.
+# Services the bus starts on demand (kwin's shortcut service) go to this display, as X11
+# programs: they end with the display (on Qt's offscreen platform, which the test's caller may
+# have chosen, one would outlive the run) and grab their keys there.
 if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-    dbus-update-activation-environment DISPLAY >/dev/null 2>&1 || true
+    dbus-update-activation-environment DISPLAY QT_QPA_PLATFORM=xcb >/dev/null 2>&1 || true
 fi
 
 # Empty configuration and data homes keep the user's own settings out of the test; settings
