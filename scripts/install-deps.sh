@@ -10,6 +10,8 @@ packages=(
     clang clang-format clang-tidy libclang-rt-14-dev
     xvfb xauth x11-utils fonts-dejavu-core
     openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi
+    mutter kwin-x11 kwin-style-breeze xfwm4 metacity icewm
+    weston xwayland qt6-wayland
     desktop-file-utils appstream
     dpkg-dev help2man man-db groff-base lintian devscripts
     unicode-data

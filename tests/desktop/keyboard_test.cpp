@@ -3,11 +3,13 @@
 // window.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -143,6 +145,40 @@ TEST_F(KeyboardTest, F10OrALoneAltHighlightsFileAndEscapeGivesTheFocusBack)
         EXPECT_EQ(Highlighted(), "");
         EXPECT_EQ(FocusName(), "searchtext");
     }
+}
+
+// The menu bar as the X server shows it.
+QImage ShownMenuBar(const QMenuBar& bar)
+{
+    return testing::ShownPixels(*bar.window(),
+                                QRect(bar.mapTo(bar.window(), QPoint(0, 0)), bar.size()));
+}
+
+TEST_F(KeyboardTest, TheMenuTitleTheKeyboardIsOnIsDrawnHighlighted)
+{
+    OpenFocused();
+    QMenuBar& bar = MenuBar();
+    const QList<QAction*> titles = bar.actions();
+    ASSERT_GE(titles.size(), 2);
+    const QRect file = bar.actionGeometry(titles[0]);
+    const QRect help = bar.actionGeometry(titles[1]);
+    const QImage before = ShownMenuBar(bar);
+    const auto drawnAsBefore = [&](const QRect& title)
+    { return ShownMenuBar(bar).copy(title) == before.copy(title); };
+
+    Press(QStringLiteral("F10"));
+    ASSERT_EQ(Highlighted(), "mnufile");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawnAsBefore(file); }, 5000))
+        << "File looks as it did before F10";
+    EXPECT_TRUE(drawnAsBefore(help));
+
+    Press(QStringLiteral("Right"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawnAsBefore(help) && drawnAsBefore(file); }, 5000))
+        << "the highlight did not move on to Help";
+
+    Press(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAsBefore(file) && drawnAsBefore(help); }, 5000))
+        << "the menu bar kept a highlight after leaving it";
 }
 
 TEST_F(KeyboardTest, ArrowsAndEnterOpenTheMenusAndChooseAnItem)

@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace vantorcl::testing
 {
@@ -35,6 +39,19 @@ QList<int> CardinalProperty(const QWidget& window, const QString& name)
     return numbers;
 }
 
+// The windows a root window property lists, in its order.
+QStringList RootWindowList(const QString& name)
+{
+    const QString out = RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+    QStringList ids;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (const QRegularExpressionMatch& match : id.globalMatch(out))
+    {
+        ids.append(QString::number(match.captured(0).toULongLong(nullptr, 16)));
+    }
+    return ids;
+}
+
 // One "Name: value" line of xwininfo's report.
 int WinInfoValue(const QString& report, const QString& name)
 {
@@ -54,6 +71,71 @@ QString RunTool(const QString& program, const QStringList& arguments)
         return QString();
     }
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString WindowManagerName()
+{
+    const QString name = qEnvironmentVariable("VANTORCL_DESKTOP_WM");
+    return name.isEmpty() ? QStringLiteral("openbox") : name;
+}
+
+bool WindowManagerSupports(const QString& feature)
+{
+    const QString out = RunTool(QStringLiteral("xprop"),
+                                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")});
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    return out.section('=', 1).split(separators, Qt::SkipEmptyParts).contains(feature);
+}
+
+bool WaitUntilViewable(const QWidget& window)
+{
+    return QTest::qWaitFor([&] { return ViewableOnScreen(window); }, 10000);
+}
+
+std::optional<QMargins> FrameExtents(const QWidget& window)
+{
+    const QList<int> extents = CardinalProperty(window, QStringLiteral("_NET_FRAME_EXTENTS"));
+    if (extents.size() != 4)
+    {
+        return std::nullopt;
+    }
+    // left, right, top, bottom
+    return QMargins(extents[0], extents[2], extents[1], extents[3]);
+}
+
+bool StackedAbove(const QWidget& upper, const QWidget& lower)
+{
+    // From the bottom up.
+    const QStringList stacking = RootWindowList(QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+    const qsizetype up = stacking.indexOf(WindowId(upper));
+    const qsizetype low = stacking.indexOf(WindowId(lower));
+    return up >= 0 && low >= 0 && up > low;
+}
+
+bool ListedForTaskBars(const QWidget& window)
+{
+    const QString type = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(window),
+                                                           QStringLiteral("_NET_WM_WINDOW_TYPE")});
+    return RootWindowList(QStringLiteral("_NET_CLIENT_LIST")).contains(WindowId(window)) &&
+           (type.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL")) ||
+            type.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"))) &&
+           !HasState(window, QStringLiteral("SKIP_TASKBAR"));
+}
+
+bool WaitUntilActive(const QWidget& window)
+{
+    const auto active = [&]
+    {
+        return window.isActiveWindow() &&
+               RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
+    };
+    if (QTest::qWaitFor(active, 3000))
+    {
+        return true;
+    }
+    RunTool(QStringLiteral("wmctrl"),
+            {QStringLiteral("-i"), QStringLiteral("-a"), WindowId(window)});
+    return QTest::qWaitFor(active, 10000);
 }
 
 bool ViewableOnScreen(const QWidget& window)
@@ -119,15 +201,44 @@ void Settle(const QWidget& window)
     for (int round = 0; round < 2; ++round)
     {
         const bool above = HasState(window, QStringLiteral("ABOVE"));
+        // Added or removed rather than toggled: mutter takes a toggle only to add a state.
         RunTool(QStringLiteral("wmctrl"),
                 {QStringLiteral("-i"), QStringLiteral("-r"), WindowId(window), QStringLiteral("-b"),
-                 QStringLiteral("toggle,above")});
+                 above ? QStringLiteral("remove,above") : QStringLiteral("add,above")});
         if (!QTest::qWaitFor([&] { return HasState(window, QStringLiteral("ABOVE")) != above; },
                              10000))
         {
             return;
         }
     }
+}
+
+QImage ShownPixels(const QWidget& window, const QRect& area)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+    {
+        return {};
+    }
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                      static_cast<xcb_drawable_t>(window.winId()),
+                      static_cast<std::int16_t>(area.x()), static_cast<std::int16_t>(area.y()),
+                      static_cast<std::uint16_t>(area.width()),
+                      static_cast<std::uint16_t>(area.height()), ~0U),
+        nullptr);
+    if (reply == nullptr)
+    {
+        return {};
+    }
+    // A 24-bit visual, 32 bits a pixel.
+    const QImage pixels(xcb_get_image_data(reply), area.width(), area.height(),
+                        QImage::Format_RGB32);
+    QImage copy = pixels.copy();
+    std::free(reply);
+    return copy;
 }
 
 bool MovePointerTo(const QWidget& widget, QPoint at)

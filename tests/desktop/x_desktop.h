@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -29,6 +32,33 @@ QRect FrameOnScreen(const QWidget& window);
 // their "_NET_WM_ACTION_" prefix: "MOVE", "MINIMIZE", "CLOSE", ...
 QStringList AllowedActions(const QWidget& window);
 
+// The name of the window manager the test runs under, as tests/desktop/with-desktop.sh
+// names it: "openbox", "mutter", "kwin", "xfwm4", "metacity" or "icewm".
+QString WindowManagerName();
+
+// Whether the window manager names `feature` ("_NET_REQUEST_FRAME_EXTENTS", ...) among those
+// it supports.
+bool WindowManagerSupports(const QString& feature);
+
+// Waits until the X server shows `window` (with or without a frame).
+bool WaitUntilViewable(const QWidget& window);
+
+// The frame extents the window manager set on `window` (left, top, right, bottom), if any.
+std::optional<QMargins> FrameExtents(const QWidget& window);
+
+// Whether the window manager stacks `upper` above `lower` (_NET_CLIENT_LIST_STACKING).
+bool StackedAbove(const QWidget& upper, const QWidget& lower);
+
+// Whether a task bar would give `window` a button: the window manager manages it
+// (_NET_CLIENT_LIST), it is a normal window or a dialog (task bars leave out splash screens)
+// and the window manager has not asked task bars to leave it out (_NET_WM_STATE_SKIP_TASKBAR).
+bool ListedForTaskBars(const QWidget& window);
+
+// Waits until the window manager has made `window` the active one, as Qt also sees it. A
+// window manager that keeps the focus from a window it maps while the machine is busy (focus
+// stealing prevention) is asked to activate it, as a click on it would.
+bool WaitUntilActive(const QWidget& window);
+
 // Whether the X server shows `window` at all (mapped and viewable).
 bool ViewableOnScreen(const QWidget& window);
 
@@ -40,6 +70,11 @@ bool HasState(const QWidget& window, const QString& state);
 // (and about any other window) and Qt has taken in what came of them. For geometry or state
 // that should not change any more.
 void Settle(const QWidget& window);
+
+// The pixels the X server holds for `area` of `window` (in the window's own coordinates),
+// read from the window itself: a compositing window manager (mutter) leaves the root
+// window's out of date, and Qt's own screen grab misses the window by its frame there.
+QImage ShownPixels(const QWidget& window, const QRect& area);
 
 // Moves the pointer through the X server, as a mouse would, to `at` in `widget`, and returns
 // once the program has seen it there.

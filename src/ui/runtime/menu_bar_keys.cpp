@@ -6,18 +6,37 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 namespace vantorcl
 {
 namespace
 {
 
-// The program's own style, but for one answer: a lone Alt goes to the menu bar. Some styles
-// leave the menu bar out of the keyboard's reach.
+// The program's own style, but for two things. A lone Alt goes to the menu bar: some styles
+// leave the menu bar out of the keyboard's reach. And the menu title the keyboard is on is
+// drawn highlighted, as it is while its menu is open: styles (Fusion among them) highlight a
+// title only while it is pressed, so a bar reached by the keyboard would look as before.
 class AltKeyStyle final : public QProxyStyle
 {
 public:
     AltKeyStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        // The bar has the focus only while the keyboard is in it.
+        if (element == CE_MenuBarItem && item != nullptr && widget != nullptr &&
+            widget->hasFocus() && item->state.testFlag(State_Selected))
+        {
+            QStyleOptionMenuItem pressed(*item);
+            pressed.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &pressed, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override

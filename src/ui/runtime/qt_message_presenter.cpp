@@ -3,13 +3,64 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <QShowEvent>
+#include <QWindow>
 
 #include "ui/runtime/app_identity.h"
 #include "ui/runtime/display_text.h"
+#include "ui/runtime/fixed_size.h"
+#include "ui/runtime/modal_with_owner.h"
+#include "ui/runtime/window_placement.h"
 #include "ui/runtime/x11_window_manager.h"
 
 namespace vantorcl
 {
+namespace
+{
+
+// A message box centred, frame included, over the window it belongs to, or on the screen
+// when it belongs to none. Its size is known only once it is about to be shown.
+class CentredMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+        {
+            Centre();
+        }
+    }
+
+    // The box may take its final size only after it was first centred; until the display
+    // server shows it, it is centred again.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed())
+        {
+            Centre();
+        }
+    }
+
+private:
+    void Centre()
+    {
+        if (const QWidget* owner = parentWidget(); owner != nullptr)
+        {
+            CentreOverOwner(*this, *owner->window());
+        }
+        else
+        {
+            CentreOnScreen(*this);
+        }
+    }
+};
+
+} // namespace
 
 void QtMessagePresenter::ShowMessage(std::string_view text)
 {
@@ -19,9 +70,11 @@ void QtMessagePresenter::ShowMessage(std::string_view text)
     {
         QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     }
-    QMessageBox box(QMessageBox::NoIcon, DisplayText(kAppTitle), DisplayText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    AskForNoMinimise(box);
+    CentredMessageBox box(QMessageBox::NoIcon, DisplayText(kAppTitle), DisplayText(text),
+                          QMessageBox::Ok, QApplication::activeWindow());
+    LeaveOutOfTaskBars(box);
+    KeepWithOwner(box);
+    KeepFixedSize(box);
     box.exec();
     if (busy)
     {

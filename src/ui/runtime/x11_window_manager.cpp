@@ -87,6 +87,19 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return std::find(supported.begin(), supported.end(), feature) != supported.end();
 }
 
+// The frame extents set on `window` (left, right, top, bottom), if they are.
+std::optional<QMargins> ExtentsOf(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t extents)
+{
+    const auto values = Values(connection, window, extents, XCB_ATOM_CARDINAL);
+    if (values.size() != 4)
+    {
+        return std::nullopt;
+    }
+    return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]),
+                    static_cast<int>(values[1]), static_cast<int>(values[3]));
+}
+
 } // namespace
 
 std::optional<QMargins> RequestFrameExtents(QWidget& window)
@@ -115,37 +128,42 @@ std::optional<QMargins> RequestFrameExtents(QWidget& window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 
-    // The window manager answers within a few milliseconds by setting the property; the
-    // window is not on screen yet, so a short wait is not seen.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    // The window manager answers within a few milliseconds by setting the property, later on
+    // a busy machine; the window is not on screen yet, so the wait is not seen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
     while (std::chrono::steady_clock::now() < deadline)
     {
-        const auto values = Values(connection, id, extents, XCB_ATOM_CARDINAL);
-        if (values.size() == 4)
+        if (const std::optional<QMargins> margins = ExtentsOf(connection, id, extents))
         {
-            // left, right, top, bottom
-            return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]),
-                            static_cast<int>(values[1]), static_cast<int>(values[3]));
+            return margins;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
 }
 
-void AskForNoMinimise(QWidget& window)
+std::optional<QMargins> FrameExtents(const QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+    {
+        return std::nullopt;
+    }
+    return ExtentsOf(connection, static_cast<xcb_window_t>(window.winId()),
+                     Atom(connection, "_NET_FRAME_EXTENTS"));
+}
+
+void LeaveOutOfTaskBars(QWidget& window)
 {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)
     {
         return;
     }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t types[] = {Atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                Atom(connection, window.windowType() == Qt::Dialog
-                                                     ? "_NET_WM_WINDOW_TYPE_DIALOG"
-                                                     : "_NET_WM_WINDOW_TYPE_NORMAL")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
-                        Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
+    // Qt adds its own states to this list when it maps the window.
+    const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
+                        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(connection);
 }
 
@@ -156,7 +174,12 @@ std::optional<QMargins> RequestFrameExtents(QWidget&)
     return std::nullopt;
 }
 
-void AskForNoMinimise(QWidget&) {}
+std::optional<QMargins> FrameExtents(const QWidget&)
+{
+    return std::nullopt;
+}
+
+void LeaveOutOfTaskBars(QWidget&) {}
 
 #endif
 

@@ -18,12 +18,13 @@ namespace vantorcl
 // appearance. Creates the native window if it does not exist yet.
 std::optional<QMargins> RequestFrameExtents(QWidget& window);
 
-// Asks the window manager to offer neither minimise nor maximise on a fixed window that is
-// shown modal. Motif hints are not enough: some window managers (openbox) keep minimise on
-// every normal, dialog and utility window whatever the hints say, and minimising a modal
-// window there hides its owner with it. The toolbar type is the one they offer neither on;
-// the dialog and normal types follow it for window managers that do not know it. Call it
-// before the window is first shown.
-void AskForNoMinimise(QWidget& window);
+// The frame the window manager drew around `window` once it has mapped it, as it tells it
+// (_NET_FRAME_EXTENTS); nothing while it has not told it yet.
+std::optional<QMargins> FrameExtents(const QWidget& window);
+
+// Asks task bars to give `window` no button of its own: Qt has no flag for it, and an owned
+// window of the dialog type is listed by some desktops. Call it before the window is first
+// shown.
+void LeaveOutOfTaskBars(QWidget& window);
 
 } // namespace vantorcl

@@ -4,7 +4,9 @@
 #include <QLabel>
 
 #include "ui/runtime/design_font.h"
+#include "ui/runtime/fixed_size.h"
 #include "ui/runtime/form_runtime.h"
+#include "ui/runtime/modal_with_owner.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
 #include "ui/runtime/x11_window_manager.h"
@@ -15,9 +17,10 @@ namespace vantorcl
 {
 
 Form3::Form3(FormRuntime& runtime, QWidget* owner)
-    // A window of the normal type rather than a dialog: task bars list it, while the owner
-    // keeps it in front of the main window.
-    : QDialog(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A dialog, as a modal window is: window managers keep it in front of its owner and draw
+    // its title bar with the close button. Desktops that list owned windows in their task
+    // bars give it a button there; Windows needs to be asked for one.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_runtime(runtime)
 {
@@ -63,10 +66,8 @@ void ShowPlayabilityLegend(FormRuntime& runtime, QWidget* owner)
 {
     auto* legend = new Form3(runtime, owner);
     GiveOwnTaskBarButton(*legend);
-    // On X11 this names the window a toolbar first, which task bars there do not list: a
-    // window manager that keeps minimise on every normal window would otherwise offer it,
-    // and minimising the legend hides the main window with it.
-    AskForNoMinimise(*legend);
+    KeepWithOwner(*legend);
+    KeepFixedSize(*legend);
     if (owner != nullptr)
     {
         CentreOverOwner(*legend, *owner);

@@ -11,7 +11,9 @@
 #include "ui/runtime/app_pictures.h"
 #include "ui/runtime/design_font.h"
 #include "ui/runtime/display_text.h"
+#include "ui/runtime/fixed_size.h"
 #include "ui/runtime/form_runtime.h"
+#include "ui/runtime/modal_with_owner.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
 #include "ui/runtime/x11_window_manager.h"
@@ -152,7 +154,9 @@ void FrmAbout::Unload()
 void ShowAboutBox(FormRuntime& runtime, QWidget* owner)
 {
     auto* box = new FrmAbout(runtime, owner);
-    AskForNoMinimise(*box);
+    LeaveOutOfTaskBars(*box);
+    KeepWithOwner(*box);
+    KeepFixedSize(*box);
     CentreOnScreen(*box);
     box->exec();
 }

@@ -12,6 +12,7 @@
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
+#include "ui/runtime/x11_window_manager.h"
 
 namespace vantorcl
 {
@@ -24,6 +25,7 @@ FrmSplash::FrmSplash(FormRuntime& runtime, std::function<void()> showMain, int t
     // The window has no caption; screen readers name it by the program.
     setAccessibleName(DisplayText(kAppTitle));
     setFixedSize(TwipsSize(7290, 3615));
+    LeaveOutOfTaskBars(*this);
     CentreOnScreen(*this);
 
     m_timer1->setObjectName(QStringLiteral("Timer1"));

@@ -76,8 +76,9 @@ TEST_F(LegendWindowTest, WindowAndLabelAreAsDesigned)
     // 6435 x 2250 twips, fixed.
     EXPECT_EQ(legend.minimumSize(), QSize(429, 150));
     EXPECT_EQ(legend.maximumSize(), QSize(429, 150));
-    // A normal window, not a dialog, so that task bars give it a button; owned all the same.
-    EXPECT_EQ(legend.windowType(), Qt::Window);
+    // A dialog owned by the main window, as a modal window is, so that window managers keep
+    // it in front of its owner and give it a title bar with a close button.
+    EXPECT_EQ(legend.windowType(), Qt::Dialog);
     EXPECT_EQ(legend.parentWidget(), &owner);
     const Qt::WindowFlags flags = legend.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));

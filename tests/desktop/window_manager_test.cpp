@@ -1,0 +1,501 @@
+// What the window manager makes of our windows on a real screen: their frames, where they
+// stand, what it offers on them, how they close and how they stack. Runs under every window
+// manager with-desktop.sh knows.
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "list/message_presenter.h"
+#include "tests/desktop/x_desktop.h"
+#include "tests/ui/main/form2_fixture.h"
+#include "ui/runtime/qt_message_presenter.h"
+#include "ui/windows/form3.h"
+#include "ui/windows/frm_about.h"
+#include "ui/windows/frm_splash.h"
+
+namespace vantorcl
+{
+namespace
+{
+
+using testing::FrameOnScreen;
+
+// Where a window is to stand.
+enum class Centre
+{
+    kScreen,
+    kOwner,
+};
+
+// One modal window of the program, as the user opens it.
+struct ModalWindow
+{
+    const char* name;
+    std::function<void(FormRuntime&, QWidget&)> open;
+    Centre centre;
+    // A box closes on Escape; the legend takes no keys.
+    bool escapeCloses;
+    // The legend has a task-bar button of its own where the desktop lists owned windows in
+    // its task bar; the boxes never have one.
+    bool ownTaskBarButton;
+};
+
+const std::vector<ModalWindow>& ModalWindows()
+{
+    static const std::vector<ModalWindow> windows = {
+        {"About box", [](FormRuntime& runtime, QWidget& owner) { ShowAboutBox(runtime, &owner); },
+         Centre::kScreen, true, false},
+        {"legend",
+         [](FormRuntime& runtime, QWidget& owner) { ShowPlayabilityLegend(runtime, &owner); },
+         Centre::kOwner, false, true},
+        {"message box",
+         [](FormRuntime&, QWidget&) { QtMessagePresenter().ShowMessage(kEmptyKeywordMessage); },
+         Centre::kOwner, true, false},
+    };
+    return windows;
+}
+
+// Actions some window managers offer on every window with a title bar, whatever its hints
+// and its fixed size say: their policy, not ours. A fixed window keeps its size all the same.
+bool OffersAnyway(const QString& action)
+{
+    const QString name = testing::WindowManagerName();
+    if (action == QLatin1String("MINIMIZE"))
+    {
+        return name == QLatin1String("openbox") || name == QLatin1String("kwin");
+    }
+    if (action == QLatin1String("FULLSCREEN"))
+    {
+        return name == QLatin1String("openbox") || name == QLatin1String("xfwm4") ||
+               name == QLatin1String("icewm");
+    }
+    if (action == QLatin1String("RESIZE"))
+    {
+        return name == QLatin1String("icewm");
+    }
+    return false;
+}
+
+constexpr bool kFromFirstAppearance = true;
+
+class WindowManagerTest : public testing::Form2Test
+{
+protected:
+    static QPoint ScreenCentre()
+    {
+        return QGuiApplication::primaryScreen()->availableGeometry().center();
+    }
+
+    // Opens the main window and waits until it is framed, placed for good (where the window
+    // manager told no frame ahead, it is placed again once framed) and active.
+    void OpenFramed()
+    {
+        Open();
+        ASSERT_TRUE(testing::WaitUntilFramed(*form));
+        testing::Settle(*form);
+        ASSERT_TRUE(testing::WaitUntilActive(*form));
+    }
+
+    // Opens `window` over the main window, runs `check` on it once it is framed (the check
+    // may close it), then closes it if it is still open.
+    template <typename Check> void WithModal(const ModalWindow& window, Check check)
+    {
+        // Where the user opens each of them: in the main window, active again after the
+        // window opened before.
+        ASSERT_TRUE(testing::WaitUntilActive(*form));
+        bool checked = false;
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               QPointer<QWidget> modal = QApplication::activeModalWidget();
+                               ASSERT_NE(modal, nullptr);
+                               ASSERT_TRUE(testing::WaitUntilFramed(*modal));
+                               check(*modal);
+                               checked = true;
+                               if (modal != nullptr && modal->isVisible())
+                               {
+                                   modal->close();
+                               }
+                           });
+        window.open(*runtime, *form);
+        EXPECT_TRUE(checked);
+    }
+
+    // Moves the framed main window away from the middle of the screen, so that "centred on
+    // the screen" and "centred over the main window" give different places.
+    void MoveMainWindowAside()
+    {
+        const QRect before = FrameOnScreen(*form);
+        form->move(40, 30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FrameOnScreen(*form) != before; }, 10000));
+        testing::Settle(*form);
+        ASSERT_NE(FrameOnScreen(*form).center(), ScreenCentre());
+    }
+};
+
+// The frame of `window` has its centre within 2 pixels of `centre` and stays there. From its
+// first appearance where the window manager told the frame before the window was mapped or
+// knows it from a window mapped before; else the window is placed again once it is framed.
+QPoint ExpectFrameCentredOn(const QWidget& window, QPoint centre, bool fromFirstAppearance)
+{
+    if (!fromFirstAppearance)
+    {
+        testing::Settle(window);
+    }
+    const QRect first = FrameOnScreen(window);
+    const QPoint off = first.center() - centre;
+    EXPECT_LE(std::abs(off.x()), 2) << "frame at " << first.x() << "," << first.y();
+    EXPECT_LE(std::abs(off.y()), 2) << "frame at " << first.x() << "," << first.y();
+    testing::Settle(window);
+    EXPECT_EQ(FrameOnScreen(window), first) << "the window moved after it appeared";
+    return off;
+}
+
+void Report(const QString& window, const QString& what)
+{
+    std::cout << "[measured] " << testing::WindowManagerName().toStdString() << " | "
+              << window.toStdString() << " | " << what.toStdString() << std::endl;
+}
+
+TEST_F(WindowManagerTest, TheMainWindowsFrameIsCentredOnTheScreen)
+{
+    OpenFramed();
+    const bool toldAhead =
+        testing::WindowManagerSupports(QStringLiteral("_NET_REQUEST_FRAME_EXTENTS"));
+    const QPoint off = ExpectFrameCentredOn(*form, ScreenCentre(), toldAhead);
+    Report("main window", QStringLiteral("centre offset %1,%2 (%3)")
+                              .arg(off.x())
+                              .arg(off.y())
+                              .arg(toldAhead ? "frame asked ahead" : "placed again once framed"));
+}
+
+// Puts `names` in the root window's list of the features the window manager supports, in
+// their place, as a window manager that supports more than openbox would.
+void SetSupportedFeatures(const QStringList& names)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const QString& name)
+    {
+        const QByteArray bytes = name.toLatin1();
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(bytes.size()), bytes.data()),
+            nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    std::vector<xcb_atom_t> atoms;
+    for (const QString& name : names)
+    {
+        atoms.push_back(atom(name));
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"),
+                        XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(connection);
+}
+
+// Window managers name the features they support in a list that may be far longer than
+// openbox's; the frame is asked for wherever in that list its feature stands.
+TEST_F(WindowManagerTest, TheFrameIsKnownWhereTheWindowManagerNamesManyFeatures)
+{
+    if (!testing::WindowManagerSupports(QStringLiteral("_NET_REQUEST_FRAME_EXTENTS")))
+    {
+        GTEST_SKIP() << "this window manager tells no frame before mapping";
+    }
+    const QString supported =
+        testing::RunTool("xprop", {"-root", "_NET_SUPPORTED"}).section('=', 1).simplified();
+    QStringList names;
+    for (int i = 1; i <= 100; ++i)
+    {
+        names << QStringLiteral("_VANTORCL_TEST_FEATURE_%1").arg(i);
+    }
+    for (const QString& name : supported.split(',', Qt::SkipEmptyParts))
+    {
+        names << name.trimmed();
+    }
+    ASSERT_TRUE(names.contains("_NET_REQUEST_FRAME_EXTENTS"));
+    SetSupportedFeatures(names);
+    ASSERT_TRUE(QTest::qWaitFor(
+        []
+        {
+            return testing::RunTool("xprop", {"-root", "_NET_SUPPORTED"})
+                .startsWith("_NET_SUPPORTED(ATOM) = _VANTORCL_TEST_FEATURE_1,");
+        },
+        10000));
+
+    OpenFramed();
+    ExpectFrameCentredOn(*form, ScreenCentre(), kFromFirstAppearance);
+}
+
+TEST_F(WindowManagerTest, EveryModalWindowsFrameIsCentredWhereItBelongs)
+{
+    OpenFramed();
+    MoveMainWindowAside();
+    const QRect owner = FrameOnScreen(*form);
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        SCOPED_TRACE(modal.name);
+        WithModal(modal,
+                  [&](QWidget& window)
+                  {
+                      const QPoint off = ExpectFrameCentredOn(
+                          window, modal.centre == Centre::kScreen ? ScreenCentre() : owner.center(),
+                          kFromFirstAppearance);
+                      Report(modal.name,
+                             QStringLiteral("centre offset %1,%2").arg(off.x()).arg(off.y()));
+                  });
+    }
+}
+
+TEST_F(WindowManagerTest, TheSplashIsCentredOnTheScreenWithoutAFrame)
+{
+    auto* splash = new FrmSplash(
+        *runtime, [] {}, 60000);
+    splash->show();
+    ASSERT_TRUE(testing::WaitUntilViewable(*splash));
+    testing::Settle(*splash);
+    const std::optional<QMargins> extents = testing::FrameExtents(*splash);
+    EXPECT_TRUE(!extents || extents->isNull()) << "a frame of " << extents->top() << " at the top";
+    EXPECT_FALSE(testing::ListedForTaskBars(*splash));
+    const QPoint off = FrameOnScreen(*splash).center() - ScreenCentre();
+    EXPECT_LE(std::abs(off.x()), 2);
+    EXPECT_LE(std::abs(off.y()), 2);
+    Report("splash", QStringLiteral("frameless, centre offset %1,%2, task bar %3")
+                         .arg(off.x())
+                         .arg(off.y())
+                         .arg(testing::ListedForTaskBars(*splash) ? "listed" : "not listed"));
+    runtime->Forms().Unload(splash);
+}
+
+TEST_F(WindowManagerTest, TheMainWindowOffersWhatItsSizableBorderHas)
+{
+    OpenFramed();
+    const QStringList actions = testing::AllowedActions(*form);
+    for (const char* action : {"MOVE", "RESIZE", "MINIMIZE", "MAXIMIZE_HORZ", "CLOSE"})
+    {
+        EXPECT_TRUE(actions.contains(QLatin1String(action)))
+            << action << " not in " << actions.join(' ').toStdString();
+    }
+    EXPECT_GT(testing::FrameExtents(*form).value_or(QMargins()).top(), 0) << "no title bar";
+    EXPECT_TRUE(testing::ListedForTaskBars(*form));
+    Report("main window", QStringLiteral("framed, actions %1, task bar %2")
+                              .arg(actions.join(' '))
+                              .arg(testing::ListedForTaskBars(*form) ? "listed" : "not listed"));
+}
+
+// A title bar with a close button, moved by the user, of a fixed size, never maximised.
+TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMoved)
+{
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        SCOPED_TRACE(modal.name);
+        WithModal(modal,
+                  [&](QWidget& window)
+                  {
+                      const QStringList actions = testing::AllowedActions(window);
+                      const std::string shown = actions.join(' ').toStdString();
+                      EXPECT_GT(testing::FrameExtents(window).value_or(QMargins()).top(), 0)
+                          << "no title bar";
+                      EXPECT_TRUE(actions.contains(QStringLiteral("CLOSE"))) << shown;
+                      EXPECT_TRUE(actions.contains(QStringLiteral("MOVE"))) << shown;
+                      if (!modal.ownTaskBarButton)
+                      {
+                          EXPECT_FALSE(testing::ListedForTaskBars(window));
+                      }
+                      for (const char* never :
+                           {"MINIMIZE", "RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "FULLSCREEN"})
+                      {
+                          if (!OffersAnyway(QLatin1String(never)))
+                          {
+                              EXPECT_FALSE(actions.contains(QLatin1String(never)))
+                                  << never << " in " << shown;
+                          }
+                      }
+                      // A resize asked through the window manager leaves the size as it is.
+                      testing::Settle(window);
+                      const QSize size = window.size();
+                      const auto ownSize = [&]
+                      {
+                          return testing::FrameOnScreen(window).size() ==
+                                 size.grownBy(testing::FrameExtents(window).value_or(QMargins()));
+                      };
+                      ASSERT_TRUE(QTest::qWaitFor(ownSize, 5000)) << "not settled";
+                      testing::RunTool(QStringLiteral("wmctrl"),
+                                       {QStringLiteral("-i"), QStringLiteral("-r"),
+                                        QString::number(window.winId()), QStringLiteral("-e"),
+                                        QStringLiteral("0,-1,-1,%1,%2")
+                                            .arg(size.width() + 100)
+                                            .arg(size.height() + 100)});
+                      testing::Settle(window);
+                      EXPECT_TRUE(QTest::qWaitFor(ownSize, 5000))
+                          << "resized to " << testing::FrameOnScreen(window).width() << "x"
+                          << testing::FrameOnScreen(window).height();
+                      testing::Settle(window);
+                      EXPECT_TRUE(ownSize());
+                      Report(
+                          modal.name,
+                          QStringLiteral("framed (top %1), actions %2, task bar %3")
+                              .arg(testing::FrameExtents(window).value_or(QMargins()).top())
+                              .arg(actions.join(' '))
+                              .arg(testing::ListedForTaskBars(window) ? "listed" : "not listed"));
+                  });
+    }
+}
+
+// The ways a user closes a window through the window manager: its close button (which sends
+// the close request a pager or task bar sends too) and its key.
+struct ClosingWay
+{
+    const char* name;
+    std::function<void(const QWidget&)> close;
+};
+
+TEST_F(WindowManagerTest, EveryModalWindowClosesThroughTheWindowManager)
+{
+    const std::vector<ClosingWay> ways = {
+        {"close request",
+         [](const QWidget& window)
+         {
+             testing::RunTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
+                                                         QString::number(window.winId())});
+         }},
+        {"Alt+F4",
+         [](const QWidget&) {
+             testing::RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), "alt+F4"});
+         }},
+    };
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        for (const ClosingWay& way : ways)
+        {
+            SCOPED_TRACE(std::string(modal.name) + " by " + way.name);
+            WithModal(modal,
+                      [&](QWidget& window)
+                      {
+                          QPointer<QWidget> shown = &window;
+                          ASSERT_TRUE(testing::WaitUntilActive(window));
+                          way.close(window);
+                          EXPECT_TRUE(QTest::qWaitFor(
+                              [&] { return shown == nullptr || !shown->isVisible(); }, 5000));
+                      });
+        }
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(WindowManagerTest, EscapeClosesTheBoxesButNotTheLegend)
+{
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        SCOPED_TRACE(modal.name);
+        WithModal(modal,
+                  [&](QWidget& window)
+                  {
+                      QPointer<QWidget> shown = &window;
+                      ASSERT_TRUE(testing::WaitUntilActive(window));
+                      testing::RunTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("key"), QStringLiteral("Escape")});
+                      const bool closed = QTest::qWaitFor(
+                          [&] { return shown == nullptr || !shown->isVisible(); }, 2000);
+                      EXPECT_EQ(closed, modal.escapeCloses);
+                  });
+    }
+}
+
+// A click on the blocked main window's title bar leaves the modal window in front of it.
+TEST_F(WindowManagerTest, EveryModalWindowStaysAboveTheMainWindowWhenItIsClicked)
+{
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        SCOPED_TRACE(modal.name);
+        WithModal(modal,
+                  [&](QWidget& window)
+                  {
+                      // The window manager may restack a little after it mapped the window.
+                      ASSERT_TRUE(QTest::qWaitFor(
+                          [&] { return testing::StackedAbove(window, *form); }, 5000));
+                      const QRect frame = FrameOnScreen(*form);
+                      const int titleBar = testing::FrameExtents(*form).value_or(QMargins()).top();
+                      // Left of the middle, where the modal window does not lie.
+                      const QPoint at(frame.left() + 60, frame.top() + titleBar / 2);
+                      testing::RunTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(at.x()),
+                                        QString::number(at.y()), QStringLiteral("click"),
+                                        QStringLiteral("1")});
+                      testing::Settle(*form);
+                      const bool above = testing::StackedAbove(window, *form);
+                      EXPECT_TRUE(above);
+                      Report(modal.name, above ? QStringLiteral("stays above its owner")
+                                               : QStringLiteral("falls behind its owner"));
+                  });
+    }
+}
+
+// Where the window manager minimises a modal window all the same, it comes back with its
+// owner: the user never meets a blocked main window with nothing in front of it.
+TEST_F(WindowManagerTest, AMinimisedModalWindowComesBackWithItsOwner)
+{
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        SCOPED_TRACE(modal.name);
+        WithModal(modal,
+                  [&](QWidget& window)
+                  {
+                      testing::RunTool(
+                          QStringLiteral("xdotool"),
+                          {QStringLiteral("windowminimize"), QString::number(window.winId())});
+                      testing::Settle(*form);
+                      // Never a blocked main window with nothing in front of it.
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&] {
+                              return testing::ViewableOnScreen(window) ||
+                                     !testing::ViewableOnScreen(*form);
+                          },
+                          5000));
+                      const bool minimised = !testing::ViewableOnScreen(window);
+                      if (minimised)
+                      {
+                          // As a click on the main window's task-bar button does.
+                          testing::RunTool(QStringLiteral("wmctrl"),
+                                           {QStringLiteral("-i"), QStringLiteral("-a"),
+                                            QString::number(form->winId())});
+                          EXPECT_TRUE(QTest::qWaitFor(
+                              [&] {
+                                  return testing::ViewableOnScreen(*form) &&
+                                         testing::ViewableOnScreen(window);
+                              },
+                              5000));
+                          testing::Settle(*form);
+                          EXPECT_TRUE(testing::StackedAbove(window, *form));
+                      }
+                      else
+                      {
+                          EXPECT_TRUE(testing::ViewableOnScreen(*form));
+                      }
+                      Report(modal.name, minimised ? QStringLiteral("minimised with its owner")
+                                                   : QStringLiteral("stays on screen"));
+                  });
+    }
+}
+
+} // namespace
+} // namespace vantorcl
