@@ -14,6 +14,7 @@ packages=(
     dpkg-dev
     unicode-data
     g++-mingw-w64-x86-64-posix googletest wine64
+    fonts-wine python3-pefile
 )
 
 missing=()
