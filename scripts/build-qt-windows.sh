@@ -124,7 +124,7 @@ cd "$work"
 apt-get source -q --only-source "qt6-base=$source_version" >&2
 src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [ -d "$src" ] || { say "apt-get source left no source folder"; exit 1; }
-patches=$(cat "$src/debian/patches/series" 2>/dev/null || true)
+patches=$(grep -v -e '^#' -e '^[[:space:]]*$' "$src/debian/patches/series" 2>/dev/null || true)
 
 # --- toolchain: the compilers Qt is built with (kept in the Qt's folder, where the
 # qt.toolchain.cmake it installs looks for it)
@@ -173,7 +173,7 @@ finished=$(date +%s)
 {
     echo "$key_text"
     echo "debian patches applied:"
-    printf '  %s\n' $patches
+    sed 's/^/  /' <<<"$patches"
     echo "built in $((finished - started)) s with $jobs jobs on $(nproc) processors"
 } >"$prefix/vantorcl-qt-key.txt.tmp"
 mv "$prefix/vantorcl-qt-key.txt.tmp" "$prefix/vantorcl-qt-key.txt"

@@ -45,6 +45,13 @@ else
     unset DISPLAY
 fi
 unset WAYLAND_DISPLAY
+# Wine hands a program no QT_ variable of the environment it starts in, but gives it
+# WINEQT_NAME as QT_NAME: the offscreen platform and the font folder reach Qt that way.
+for name in $(compgen -e); do
+    case $name in
+        QT_*) export "WINE$name=${!name}" ;;
+    esac
+done
 if [ -n "${VANTORCL_WINE_DLL_DIRS:-}" ]; then
     winepath=""
     IFS=: read -r -a dll_dirs <<<"$VANTORCL_WINE_DLL_DIRS"

@@ -139,7 +139,7 @@ TEST(DesignFont, EveryControlShowsTheFormsFaceAtTheDesignSize)
     const QString dialogFace = QGuiApplication::platformName() == QLatin1String("windows")
                                    ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
                                    : QStringLiteral("Tahoma");
-    EXPECT_EQ(face, dialogFace);
+    EXPECT_EQ(face.toStdString(), dialogFace.toStdString());
 #endif
 }
 
