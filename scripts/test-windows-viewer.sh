@@ -32,19 +32,22 @@ if [ "$on_desktop" = 1 ]; then
     folder=$1 caption=$2 rows=$3
     export WINEPREFIX=$4
     started=$(date +%s.%N)
-    # Started from elsewhere: the program directory is the folder of vantorcl.exe.
+    # Started from elsewhere: the program directory is the folder of vantorcl.exe. Qt's own
+    # platform for Windows, whatever the desktop chose for Linux programs.
     cd /
-    VANTORCL_WINE_DISPLAY=$DISPLAY "$here/wine-run.sh" "$folder/vantorcl.exe" &
+    QT_QPA_PLATFORM=windows VANTORCL_WINE_DISPLAY=$DISPLAY "$here/wine-run.sh" "$folder/vantorcl.exe" &
     viewer=$!
+    trap 'kill "$viewer" 2>/dev/null || true' EXIT
 
     wid=""
-    for _ in $(seq 1 600); do
+    # The first start on a new prefix also sets up Wine's desktop and font cache.
+    for _ in $(seq 1 1800); do
         wid=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1) || true
         [ -n "$wid" ] && break
         kill -0 "$viewer" 2>/dev/null || die "vantorcl.exe ended before its window appeared"
         sleep 0.1
     done
-    [ -n "$wid" ] || die "no window captioned \"$caption\" within 60 s"
+    [ -n "$wid" ] || die "no window captioned \"$caption\" within 180 s"
     shown=$(date +%s.%N)
     say "main window \"$caption\" after $(awk "BEGIN { printf \"%.1f\", $shown - $started }") s"
 
@@ -123,7 +126,7 @@ say "$name.zip: $(du -h "$build/$name.zip" | cut -f1)"
 
 work=$(mktemp -d)
 prefixes=${VANTORCL_WINE_PREFIXES:-$work/prefixes}
-trap 'WINEPREFIX=$prefixes/viewer wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'VANTORCL_WINE_PREFIXES=$prefixes "$here/wine-run.sh" --end; rm -rf "$work"' EXIT
 (cd "$work" && cmake -E tar xf "$build/$name.zip")
 folder=$work/$name
 [ "$(ls "$work")" = "$name" ] || die "the zip holds more than the folder $name"
@@ -138,8 +141,10 @@ done
 "$here/check-windows-pe.py" "$folder" "$version" "$(identity VANTORCL_FILE_DESCRIPTION)" \
     "$(identity VANTORCL_PRODUCT_NAME)" "$(identity VANTORCL_INTERNAL_NAME)"
 
-# A new prefix, with fonts, made once before the run.
+# A new prefix, with fonts, made once before the run. Its headless Wine server is ended
+# then: a program would otherwise join that server's desktop, which has no X display.
 WINEPREFIX=$prefixes/viewer "$here/wine-run.sh" cmd /c exit 0
+VANTORCL_WINE_PREFIXES=$prefixes "$here/wine-run.sh" --end
 snapshot() { (cd "$folder" && find . -printf '%p %s %m\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 before=$(snapshot)
 
@@ -152,7 +157,7 @@ rows=$(grep -c . "$folder/romdb.dat")
 [ "$(snapshot)" = "$before" ] || die "the program changed its folder: $(diff <(echo "$before") <(snapshot) | head)"
 say "the folder is byte for byte as unpacked"
 # Nor anything in the registry (Qt's settings would go to HKEY_CURRENT_USER\Software).
-WINEPREFIX=$prefixes/viewer wineserver -w 2>/dev/null || true
+VANTORCL_WINE_PREFIXES=$prefixes "$here/wine-run.sh" --end
 ! grep -i -q 'vantor' "$prefixes/viewer/user.reg" "$prefixes/viewer/system.reg" ||
     die "the program wrote to the registry: $(grep -i vantor "$prefixes/viewer/user.reg" | head -3)"
 say "no registry key written"

@@ -16,7 +16,7 @@
 # Qt and the MinGW runtime there.
 #
 # Usage: scripts/wine-run.sh PROGRAM.exe [ARGUMENTS...]
-#        scripts/wine-run.sh --end      (ends the Wine servers of every slot's prefix)
+#        scripts/wine-run.sh --end      (ends the Wine servers of every prefix in the folder)
 set -euo pipefail
 
 wine=${VANTORCL_WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
@@ -26,7 +26,7 @@ wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
 prefixes=${VANTORCL_WINE_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}
 
 if [ "${1:-}" = --end ]; then
-    for prefix in "$prefixes"/slot-*/; do
+    for prefix in "$prefixes"/*/; do
         [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
     done
     exit 0
