@@ -59,11 +59,26 @@ endif()
 # vantorcl_install_windows_runtime(): the install rules of everything beside the executables.
 function(vantorcl_install_windows_runtime)
     install(FILES ${VANTORCL_QT_DLLS} ${VANTORCL_MINGW_RUNTIME_DLLS} DESTINATION .)
+    set(installed "")
+    foreach(dll IN LISTS VANTORCL_QT_DLLS VANTORCL_MINGW_RUNTIME_DLLS)
+        get_filename_component(name "${dll}" NAME)
+        list(APPEND installed "${name}")
+    endforeach()
     foreach(plugin IN LISTS VANTORCL_QT_PLUGINS)
         get_filename_component(folder "${plugin}" DIRECTORY)
         install(FILES "${VANTORCL_QT_PREFIX}/${QT6_INSTALL_PLUGINS}/${plugin}"
             DESTINATION ${folder})
+        list(APPEND installed "${plugin}")
     endforeach()
+    # A stripped install (cpack strips) strips the DLLs too: Debian's MinGW C++ runtime alone
+    # carries some 20 MB of symbols.
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            foreach(dll ${installed})
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                    \"\${CMAKE_INSTALL_PREFIX}/\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+            endforeach()
+        endif()")
 
     # Qt's licence (the LGPL, version 3, with the GPL it builds on) and the notices of the
     # third-party code inside the Qt DLLs, as the Qt build collected them.
