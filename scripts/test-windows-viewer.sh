@@ -5,7 +5,8 @@
 # with the Windows platform plug-in, on a desktop of its own (tests/desktop/with-desktop.sh):
 # the main window appears with its caption, the list holds the sample's rows, a click on the
 # first column's header sorts by it and a second click flips the order, File, Exit ends the
-# program with status 0, and the folder is byte for byte as unpacked.
+# program with status 0; then vantorcl-check.exe checks the folder; and the folder is byte for
+# byte as unpacked, the registry without a key of the program's.
 #
 # The rows are read as the user can take them: Ctrl+A and Ctrl+C in the list, which has the
 # focus when the window opens, put them on the clipboard (one line per row, in the order
@@ -153,6 +154,13 @@ caption="Vantor compatibility List Version $clversion"
 rows=$(grep -c . "$folder/romdb.dat")
 "$source/tests/desktop/with-desktop.sh" "$0" --on-desktop "$folder" "$caption" "$rows" \
     "$prefixes/viewer"
+
+# The checker, started in the folder as a user would from a prompt there, reads the sample.
+checked=$(cd "$folder" && WINEPREFIX=$prefixes/viewer "$here/wine-run.sh" vantorcl-check.exe 2>&1 |
+    tr -d '\r') || true
+grep -E -q '^[0-9]+ names, [0-9]+ sections: ' <<<"$checked" ||
+    die "vantorcl-check.exe did not check the folder: $(tail -n 3 <<<"$checked")"
+say "vantorcl-check.exe: $(tail -n 1 <<<"$checked")"
 
 [ "$(snapshot)" = "$before" ] || die "the program changed its folder: $(diff <(echo "$before") <(snapshot) | head)"
 say "the folder is byte for byte as unpacked"
