@@ -81,6 +81,11 @@ if [ "$key_only" -eq 1 ]; then
     exit 0
 fi
 
+mkdir -p "$cache"
+# One build of a key at a time: a second run waits for the first and then reuses its Qt.
+exec 9>"$prefix.lock"
+flock 9
+
 if [ -f "$prefix/vantorcl-qt-key.txt" ]; then
     say "reusing $prefix"
     echo "$prefix"
@@ -89,7 +94,6 @@ fi
 
 say "building Qt $source_version for $triplet into $prefix ($jobs jobs)"
 rm -rf "$prefix"
-mkdir -p "$cache"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
