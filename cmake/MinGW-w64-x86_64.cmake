@@ -1,7 +1,9 @@
-# Toolchain for the Windows build of the core (the `windows-core` preset): Debian's MinGW-w64
-# for 64-bit Windows with POSIX threads (g++-mingw-w64-x86-64-posix), whose std::thread and
-# std::mutex the core uses. Test programs are linked statically, so they run under Wine
-# (scripts/wine-run.sh, the emulator CTest starts them with) without any DLL beside them.
+# Toolchain for the Windows builds (the `windows-core` and `windows` presets): Debian's
+# MinGW-w64 for 64-bit Windows with POSIX threads (g++-mingw-w64-x86-64-posix), whose
+# std::thread and std::mutex the core uses. The core's test programs are linked statically,
+# so they run under Wine (scripts/wine-run.sh, the emulator CTest starts them with) without
+# any DLL beside them. The viewer's build (VANTORCL_MINGW_SHARED_RUNTIME) links the runtime
+# DLLs instead, the ones its Qt DLLs use: one C++ runtime in the process.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -16,7 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# libgcc, libstdc++ and winpthread inside each executable.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# libgcc, libstdc++ and winpthread inside each executable, unless they come as DLLs.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VANTORCL_MINGW_SHARED_RUNTIME)
+if(NOT VANTORCL_MINGW_SHARED_RUNTIME)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

@@ -21,16 +21,24 @@ include(GoogleTest)
 # running its share of the cases (GoogleTest's sharding), side by side under `ctest -j`; the
 # program's own output names a case that failed.
 set(VANTORCL_TEST_SHARDS 4 CACHE STRING "Tests each test program makes in a cross build")
+
+# vantorcl_add_test_shards(<target> <prefix> <environment> [arguments...]): the program as
+# VANTORCL_TEST_SHARDS tests named <prefix><target>/<n>, with the environment given (a list
+# of NAME=VALUE) and the arguments.
+function(vantorcl_add_test_shards target prefix environment)
+    math(EXPR last "${VANTORCL_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        set(name ${prefix}${target}/${shard})
+        add_test(NAME ${name} COMMAND ${target} --gtest_color=no ${ARGN})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${VANTORCL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            TIMEOUT 900)
+    endforeach()
+endfunction()
+
 function(vantorcl_add_gtests target)
     if(CMAKE_CROSSCOMPILING)
-        math(EXPR last "${VANTORCL_TEST_SHARDS} - 1")
-        foreach(shard RANGE ${last})
-            set(name ${target}/${shard})
-            add_test(NAME ${name} COMMAND ${target} --gtest_color=no)
-            set_tests_properties(${name} PROPERTIES
-                ENVIRONMENT "GTEST_TOTAL_SHARDS=${VANTORCL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
-                TIMEOUT 900)
-        endforeach()
+        vantorcl_add_test_shards(${target} "" "")
     else()
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
     endif()

@@ -16,6 +16,7 @@ packages=(
     dpkg-dev help2man man-db groff-base lintian devscripts
     unicode-data
     g++-mingw-w64-x86-64-posix googletest wine64
+    fonts-wine python3-pefile
 )
 
 missing=()

@@ -2,8 +2,11 @@
 # Builds everything and runs every test: the format check, the test suite (which also starts
 # the program once on a real X server), clang-tidy, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short run of each fuzz target, the core built for Windows
-# with its tests under Wine, the install check and the Debian package. Every build is a
-# preset of CMakePresets.json. Installs missing Debian packages first.
+# with its tests under Wine, the whole viewer built for Windows against a Qt made from
+# Debian's sources (scripts/build-qt-windows.sh: built once, then taken from its cache) with
+# its GUI tests under Wine and its portable zip started on a real display, the install check
+# and the Debian package. Every build is a preset of CMakePresets.json. Installs missing
+# Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,17 +37,31 @@ cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
 
+# Wine prefixes of this run's own, gone with it (whether the Windows tests pass or not).
+export VANTORCL_WINE_PREFIXES
+VANTORCL_WINE_PREFIXES=$(mktemp -d)
+end_wine() {
+    scripts/wine-run.sh --end
+    rm -rf "$VANTORCL_WINE_PREFIXES"
+}
+trap end_wine EXIT
+
 step "Windows core: cross-compiled with MinGW-w64, its tests under Wine"
 cmake --preset windows-core
 cmake --build --preset windows-core -j "$jobs"
-# Wine prefixes of this run's own, gone with it.
-export VANTORCL_WINE_PREFIXES
-VANTORCL_WINE_PREFIXES=$(mktemp -d)
-windows_status=0
-ctest --preset windows-core -j "$jobs" || windows_status=$?
-scripts/wine-run.sh --end
-rm -rf "$VANTORCL_WINE_PREFIXES"
-[ "$windows_status" -eq 0 ]
+ctest --preset windows-core -j "$jobs"
+
+step "Windows viewer: its Qt (made on a cache miss), the build, the GUI tests under Wine"
+export VANTORCL_QT_WINDOWS
+VANTORCL_QT_WINDOWS=$(scripts/build-qt-windows.sh --jobs "$jobs" | tail -n 1)
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+
+step "Windows viewer: the portable zip, its vantorcl.exe under Wine on a real display"
+scripts/test-windows-viewer.sh build-windows-qt
+end_wine
+trap - EXIT
 
 step "install check"
 scripts/check-install.sh build

@@ -9,8 +9,8 @@ namespace vantorcl
 // fixed boxes and the list's column widths hold their texts.
 inline constexpr int kDesignPointSize = 8;
 
-// Gives `form` the design size of the application's face; its controls, having no font of
-// their own, take it from the form.
+// Gives `form` the design size of the application's face (on Windows, of the system's dialog
+// face); its controls, having no font of their own, take it from the form.
 void UseDesignFont(QWidget& form);
 
 } // namespace vantorcl

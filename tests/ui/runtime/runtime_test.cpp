@@ -1,13 +1,21 @@
 // The form runtime under every window: the twips rounding rule, the display of data
-// bytes and the numbered list of loaded forms.
+// bytes, the design font and the numbered list of loaded forms.
 #include <string>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "ui/runtime/design_font.h"
 #include "ui/runtime/display_text.h"
 #include "ui/runtime/loaded_forms.h"
 #include "ui/runtime/twips.h"
@@ -105,6 +113,34 @@ TEST(DisplayText, CutsAVeryLongTextWithoutSplittingACharacter)
     const QString shown = DisplayText(cp1252);
     EXPECT_EQ(shown.size(), static_cast<qsizetype>(kMaxDisplayedBytes + 1));
     EXPECT_EQ(shown.front(), QChar(0x00E9));
+}
+
+// Every control of a form shows the form's face at the design size, the list and its header
+// too, which a platform may give a face of their own (Windows: the icon title font).
+TEST(DesignFont, EveryControlShowsTheFormsFaceAtTheDesignSize)
+{
+    QWidget form;
+    auto* label = new QLabel(QStringLiteral("Playability Level"), &form);
+    auto* list = new QTreeWidget(&form);
+    auto* status = new QStatusBar(&form);
+    UseDesignFont(form);
+
+    const QString face = QFontInfo(label->font()).family();
+    const QWidget* controls[] = {label, list, list->header(), list->viewport(), status};
+    for (const QWidget* control : controls)
+    {
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_EQ(control->font().pointSize(), kDesignPointSize);
+        EXPECT_EQ(QFontInfo(control->font()).family(), face);
+    }
+#ifdef Q_OS_WIN
+    // The system's dialog face, or Tahoma where the platform knows none (offscreen): never the
+    // serif face that a family Qt does not find falls back to.
+    const QString dialogFace = QGuiApplication::platformName() == QLatin1String("windows")
+                                   ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
+                                   : QStringLiteral("Tahoma");
+    EXPECT_EQ(face.toStdString(), dialogFace.toStdString());
+#endif
 }
 
 TEST(LoadedForms, NumbersFormsInLoadOrderAndRenumbersWhenOneLeaves)

@@ -1,14 +1,14 @@
 // One QApplication for the whole run of a GUI test program, offscreen unless the caller
 // chose a platform (CI also runs some tests on a real X server).
 #include <QApplication>
-#include <cstdlib>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
