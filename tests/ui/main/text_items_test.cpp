@@ -6,15 +6,19 @@
 
 #include "ui/main/text_items.h"
 
-namespace vantorcl::testing
-{
-namespace
+namespace vantorcl
 {
 
+// A failing row shows the item as its range; GoogleTest finds this beside TextItem.
 void PrintTo(const TextItem& item, std::ostream* out)
 {
     *out << "[" << item.start << ", " << item.end << ")";
 }
+
+namespace testing
+{
+namespace
+{
 
 TEST(FindTextItem, AnswersEveryOffsetForEveryBoundary)
 {
@@ -80,4 +84,5 @@ TEST(FindTextItem, AnswersEveryOffsetForEveryBoundary)
 }
 
 } // namespace
-} // namespace vantorcl::testing
+} // namespace testing
+} // namespace vantorcl
