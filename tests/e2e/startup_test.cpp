@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "list/message_presenter.h"
 #include "tests/e2e/program_dir.h"
+#include "tests/e2e/program_end.h"
 #include "tests/e2e/window_watch.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/support/unload_forms.h"
@@ -247,13 +248,7 @@ TEST_F(StartUpTest, ClosingTheMainWindowEndsTheEventLoopWithExitCodeZero)
                          }
                      });
     close.start(1);
-    // Should the program never end, this ends the loop with a code the test rejects.
-    QTimer stuck;
-    stuck.setSingleShot(true);
-    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    stuck.start(10000);
-
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testing::ExecUntilProgramEnds(), 0);
     testing::DeleteUnloaded();
     EXPECT_EQ(runtime.Forms().Count(), 0);
     EXPECT_TRUE(VisibleWindows().isEmpty());
