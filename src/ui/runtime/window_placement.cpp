@@ -65,20 +65,12 @@ QMargins FrameMargins(QWidget& window)
                     frame.right() - inside.right(), frame.bottom() - inside.bottom());
 }
 
-// Where the frame of `window`, of the size `margins` give it, has its top-left corner when
-// centred on `centre`.
-QPoint CentredFrameCorner(const QWidget& window, QMargins margins, QPoint centre)
-{
-    QRect frame(QPoint(0, 0), window.size().grownBy(margins));
-    frame.moveCenter(centre);
-    return frame.topLeft();
-}
-
 // Moves `window` so that its frame, of the size `margins` give it, is centred on `centre`.
 void PlaceInside(QWidget& window, QMargins margins, QPoint centre)
 {
-    const QPoint inside =
-        CentredFrameCorner(window, margins, centre) + QPoint(margins.left(), margins.top());
+    QRect frame(QPoint(0, 0), window.size().grownBy(margins));
+    frame.moveCenter(centre);
+    const QPoint inside = frame.topLeft() + QPoint(margins.left(), margins.top());
     // move() places a window by its frame where the platform knows the frame already, and by
     // its inside where it does not; either way the inside lands where it should.
     window.move(inside - (window.geometry().topLeft() - window.pos()));
@@ -117,12 +109,10 @@ private:
         {
             return;
         }
-        if (*drawn == m_assumed)
+        if (*drawn != m_assumed)
         {
-            deleteLater();
-            return;
+            PlaceInside(m_window, *drawn, m_centre);
         }
-        PlaceInside(m_window, *drawn, m_centre);
         deleteLater();
     }
 
