@@ -90,10 +90,9 @@ constexpr bool kFromFirstAppearance = true;
 class WindowManagerTest : public testing::Form2Test
 {
 protected:
-    static QPoint ScreenCentre()
-    {
-        return QGuiApplication::primaryScreen()->availableGeometry().center();
-    }
+    // In the X server's pixels, as the frames are measured: at a scale other than 100 %
+    // these are not Qt's.
+    static QPoint ScreenCentre() { return testing::WorkAreaOnScreen().center(); }
 
     // Opens the main window and waits until it is framed, placed for good (where the window
     // manager told no frame ahead, it is placed again once framed) and active.

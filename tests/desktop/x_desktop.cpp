@@ -172,6 +172,21 @@ QRect FrameOnScreen(const QWidget& window)
     return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
 }
 
+QRect WorkAreaOnScreen()
+{
+    const QString out = RunTool(QStringLiteral("xprop"),
+                                {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    const QStringList values = out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (values.size() >= 4)
+    {
+        return QRect(values[0].trimmed().toInt(), values[1].trimmed().toInt(),
+                     values[2].trimmed().toInt(), values[3].trimmed().toInt());
+    }
+    const QString root = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
+    return QRect(0, 0, WinInfoValue(root, QStringLiteral("Width")),
+                 WinInfoValue(root, QStringLiteral("Height")));
+}
+
 QStringList AllowedActions(const QWidget& window)
 {
     const QString out =

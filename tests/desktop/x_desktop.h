@@ -28,6 +28,10 @@ bool WaitUntilFramed(const QWidget& window);
 // root window coordinates.
 QRect FrameOnScreen(const QWidget& window);
 
+// The area of the screen that windows may cover (_NET_WORKAREA, task bars left out), in the X
+// server's pixels, as the window manager tells it; the whole root window where it tells none.
+QRect WorkAreaOnScreen();
+
 // The actions the window manager offers on `window` (_NET_WM_ALLOWED_ACTIONS), without
 // their "_NET_WM_ACTION_" prefix: "MOVE", "MINIMIZE", "CLOSE", ...
 QStringList AllowedActions(const QWidget& window);

@@ -46,6 +46,7 @@
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
 #include "ui/runtime/window_title.h"
+#include "ui/runtime/x11_window_manager.h"
 
 namespace vantorcl
 {
@@ -90,6 +91,9 @@ Form2::Form2(FormRuntime& runtime, QWidget* parent) : QMainWindow(parent), m_run
     WatchMouseMoves();
     ResizeInside(kInsideWidth, kInsideHeight);
     m_listView->setFocus(Qt::OtherFocusReason);
+    // Asked now, the window manager's answer is in by the time the opening has run and the
+    // window is centred by its frame.
+    RequestFrameExtents(*this);
 
     Opening();
 }
