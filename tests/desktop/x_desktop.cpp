@@ -187,6 +187,18 @@ QRect WorkAreaOnScreen()
                  WinInfoValue(root, QStringLiteral("Height")));
 }
 
+QRect ControlOnScreen(const QWidget& widget)
+{
+    const QWidget& window = *widget.window();
+    const QString report =
+        RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(window)});
+    const QPoint inside(WinInfoValue(report, QStringLiteral("Absolute upper-left X")),
+                        WinInfoValue(report, QStringLiteral("Absolute upper-left Y")));
+    const QRectF place(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    const qreal scale = window.devicePixelRatioF();
+    return QRectF(place.topLeft() * scale, place.size() * scale).toRect().translated(inside);
+}
+
 QStringList AllowedActions(const QWidget& window)
 {
     const QString out =

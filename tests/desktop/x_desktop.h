@@ -32,6 +32,10 @@ QRect FrameOnScreen(const QWidget& window);
 // server's pixels, as the window manager tells it; the whole root window where it tells none.
 QRect WorkAreaOnScreen();
 
+// Where `widget`, a control of a window on screen, lies in the X server's pixels: the window's
+// inside where the X server shows it, and the control's place in it at the window's scale.
+QRect ControlOnScreen(const QWidget& widget);
+
 // The actions the window manager offers on `window` (_NET_WM_ALLOWED_ACTIONS), without
 // their "_NET_WM_ACTION_" prefix: "MOVE", "MINIMIZE", "CLOSE", ...
 QStringList AllowedActions(const QWidget& window);

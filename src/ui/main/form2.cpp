@@ -1,5 +1,6 @@
 #include "ui/main/form2.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -315,12 +316,28 @@ void Form2::setVisible(bool visible)
     {
         m_centred = true;
         CentreOnScreen(*this);
+        KeepShowAllOnScreen();
     }
     QMainWindow::setVisible(visible);
     if (visible)
     {
         Relayout();
     }
+}
+
+void Form2::KeepShowAllOnScreen()
+{
+    // Show All stands where it was designed wherever a window of the designed width fits on
+    // the screen. On a screen too narrow for that (a small one at 200 %) the widest window
+    // it holds would cut the button off for good, so it moves left by what is missing,
+    // keeping its designed distance from the right edge, but never over OK.
+    const float room = PixelsToTwips(RoomOnScreen(*this).width());
+    const float fromRightEdge = kInsideWidth - kCommand1Place.left;
+    // As far from OK as OK stands from the search box.
+    const float gap = kCommand2Place.left - (kSearchTextPlace.left + kSearchTextPlace.width);
+    const float besideOk = kCommand2Place.left + kCommand2Place.width + gap;
+    const float left = std::max(besideOk, std::min(kCommand1Place.left, room - fromRightEdge));
+    m_command1->move(TwipsToPixels(left), m_command1->y());
 }
 
 bool Form2::event(QEvent* event)

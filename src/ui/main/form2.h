@@ -66,6 +66,7 @@ private:
     void Opening();
 
     void Relayout();
+    void KeepShowAllOnScreen();
 
     void ShowAll();
     void SearchForText();

@@ -80,13 +80,18 @@ struct Placement
     std::optional<QRect> area;
 };
 
+// The largest inside size of a window with a frame of `margins` in `area`.
+QSize Room(const QRect& area, QMarginsF margins)
+{
+    const QSizeF room = QSizeF(area.size()).shrunkBy(margins);
+    return QSize(static_cast<int>(room.width()), static_cast<int>(room.height()));
+}
+
 // Gives a resizable window that does not fit in `area` with its frame the largest size that
 // does; its controls follow as after any resize.
 void FitInside(QWidget& window, QMarginsF margins, const QRect& area)
 {
-    const QSizeF room = QSizeF(area.size()).shrunkBy(margins);
-    const QSize fitted = window.size().boundedTo(
-        QSize(static_cast<int>(room.width()), static_cast<int>(room.height())));
+    const QSize fitted = window.size().boundedTo(Room(area, margins));
     if (fitted != window.size() && window.minimumSize() != window.maximumSize())
     {
         window.resize(fitted.expandedTo(window.minimumSize()));
@@ -152,16 +157,18 @@ private:
     Placement m_placement;
 };
 
-// The centre of the frame of `owner`, which is on screen, as exactly as the window manager
-// tells the frame: Qt's frame geometry is rounded to whole pixels, at 150 % a pixel and a half
-// of the screen.
+// The centre of the frame of `owner`, which is on screen, as exactly as the X server shows it:
+// Qt's geometry is rounded to whole pixels of its own, at 150 % a pixel and a half of the
+// screen. Qt keeps a screen's top left corner where it is and scales from there.
 QPointF FrameCentre(const QWidget& owner)
 {
-    if (const std::optional<QMargins> extents = FrameExtents(owner))
+    const std::optional<QRect> shown = FrameOnScreen(owner);
+    if (!shown || owner.screen() == nullptr)
     {
-        return QRectF(owner.geometry()).marginsAdded(InPlacementPixels(*extents, owner)).center();
+        return QRectF(owner.frameGeometry()).center();
     }
-    return QRectF(owner.frameGeometry()).center();
+    const QPointF origin = owner.screen()->geometry().topLeft();
+    return (QRectF(*shown).center() - origin) / owner.devicePixelRatioF() + origin;
 }
 
 void PlaceByFrame(QWidget& window, const Placement& placement)
@@ -177,13 +184,17 @@ void PlaceByFrame(QWidget& window, const Placement& placement)
     }
 }
 
+const QScreen* ScreenOf(QWidget& window)
+{
+    window.winId();
+    return window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+}
+
 } // namespace
 
 void CentreOnScreen(QWidget& window)
 {
-    window.winId();
-    const QScreen* screen =
-        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenOf(window);
     if (screen == nullptr)
     {
         return;
@@ -195,6 +206,16 @@ void CentreOnScreen(QWidget& window)
 void CentreOverOwner(QWidget& window, const QWidget& owner)
 {
     PlaceByFrame(window, {FrameCentre(owner), std::nullopt});
+}
+
+QSize RoomOnScreen(QWidget& window)
+{
+    const QScreen* screen = ScreenOf(window);
+    if (screen == nullptr)
+    {
+        return window.size();
+    }
+    return Room(screen->availableGeometry(), FrameMargins(window));
 }
 
 void GiveOwnTaskBarButton(QWidget& window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QWidget;
 
 namespace vantorcl
@@ -15,6 +17,10 @@ void CentreOnScreen(QWidget& window);
 
 // The same, centred over the frame of `owner`, which is on screen.
 void CentreOverOwner(QWidget& window, const QWidget& owner);
+
+// The largest inside size `window` can have with its frame (as CentreOnScreen reckons it) on
+// the available area of its screen, or of the primary screen when it has none yet.
+QSize RoomOnScreen(QWidget& window);
 
 // Gives an owned window a task-bar button of its own. On Windows an owned window has none
 // unless it asks for one; on X11 and macOS a window of the normal (not dialog) type is

@@ -249,6 +249,31 @@ std::optional<QMargins> FrameExtents(const QWidget& window)
                     static_cast<int>(values[1]), static_cast<int>(values[3]));
 }
 
+std::optional<QRect> FrameOnScreen(const QWidget& window)
+{
+    const std::optional<QMargins> extents = FrameExtents(window);
+    xcb_connection_t* connection = Connection();
+    if (!extents || connection == nullptr)
+    {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (geometry == nullptr)
+    {
+        return std::nullopt;
+    }
+    const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
+    if (origin == nullptr)
+    {
+        return std::nullopt;
+    }
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height)
+        .marginsAdded(*extents);
+}
+
 void OnFrameExtentsChange(QObject& context, const QWidget& window, std::function<void()> changed)
 {
     xcb_connection_t* connection = Connection();
@@ -280,6 +305,11 @@ void LeaveOutOfTaskBars(QWidget& window)
 void RequestFrameExtents(QWidget&) {}
 
 std::optional<QMargins> FrameExtents(const QWidget&)
+{
+    return std::nullopt;
+}
+
+std::optional<QRect> FrameOnScreen(const QWidget&)
 {
     return std::nullopt;
 }

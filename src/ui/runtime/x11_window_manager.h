@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QMargins>
+#include <QRect>
 
 class QObject;
 class QWidget;
@@ -25,6 +26,10 @@ void RequestFrameExtents(QWidget& window);
 // The frame the window manager set for `window` (_NET_FRAME_EXTENTS), as an answer to the
 // request or once it mapped the window; nothing while it has not told it yet.
 std::optional<QMargins> FrameExtents(const QWidget& window);
+
+// Where the window manager shows the frame of `window`, title bar and borders included, from
+// the screen's top left corner; nothing while it has not framed the window.
+std::optional<QRect> FrameOnScreen(const QWidget& window);
 
 // Calls `changed` each time the window manager sets the frame extents of `window`, for as long
 // as `context` lives. The event loop delivers the change; nothing waits for it.
