@@ -448,6 +448,42 @@ TEST_F(WindowManagerTest, EveryModalWindowStaysAboveTheMainWindowWhenItIsClicked
     }
 }
 
+// A click on the blocked main window, which takes no input, leaves the modal window the
+// active one, so that its key (Alt+F4) closes the modal window in front rather than nothing.
+TEST_F(WindowManagerTest, AClickOnTheBlockedMainWindowLeavesTheModalWindowActive)
+{
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        SCOPED_TRACE(modal.name);
+        WithModal(modal,
+                  [&](QWidget& window)
+                  {
+                      QPointer<QWidget> shown = &window;
+                      ASSERT_TRUE(testing::WaitUntilActive(window));
+                      // In the list, left of the modal window, which lies in the middle.
+                      const QRect list = testing::ControlOnScreen(*form->centralWidget());
+                      const QPoint at(list.left() + 20, list.top() + list.height() / 2);
+                      ASSERT_FALSE(FrameOnScreen(window).contains(at));
+                      testing::RunTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(at.x()),
+                                        QString::number(at.y()), QStringLiteral("click"),
+                                        QStringLiteral("1")});
+                      testing::Settle(*form);
+                      EXPECT_TRUE(testing::WaitUntilActiveWithoutAsking(window))
+                          << "the blocked main window took the activation";
+                      testing::RunTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("key"), QStringLiteral("alt+F4")});
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&] { return shown == nullptr || !shown->isVisible(); }, 5000))
+                          << "Alt+F4 closed nothing";
+                      EXPECT_TRUE(form->isVisible());
+                  });
+        // The main window is the active one again, for the program as for the window manager.
+        EXPECT_TRUE(testing::WaitUntilActiveWithoutAsking(*form));
+    }
+}
+
 // Where the window manager minimises a modal window all the same, it comes back with its
 // owner: the user never meets a blocked main window with nothing in front of it.
 TEST_F(WindowManagerTest, AMinimisedModalWindowComesBackWithItsOwner)

@@ -122,20 +122,32 @@ bool ListedForTaskBars(const QWidget& window)
            !HasState(window, QStringLiteral("SKIP_TASKBAR"));
 }
 
+bool WaitUntilActiveWithoutAsking(const QWidget& window)
+{
+    return QTest::qWaitFor(
+        [&]
+        {
+            return window.isActiveWindow() &&
+                   RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
+        },
+        3000);
+}
+
 bool WaitUntilActive(const QWidget& window)
 {
-    const auto active = [&]
-    {
-        return window.isActiveWindow() &&
-               RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
-    };
-    if (QTest::qWaitFor(active, 3000))
+    if (WaitUntilActiveWithoutAsking(window))
     {
         return true;
     }
     RunTool(QStringLiteral("wmctrl"),
             {QStringLiteral("-i"), QStringLiteral("-a"), WindowId(window)});
-    return QTest::qWaitFor(active, 10000);
+    return QTest::qWaitFor(
+        [&]
+        {
+            return window.isActiveWindow() &&
+                   RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
+        },
+        10000);
 }
 
 bool ViewableOnScreen(const QWidget& window)

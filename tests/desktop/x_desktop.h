@@ -67,6 +67,10 @@ bool ListedForTaskBars(const QWidget& window);
 // stealing prevention) is asked to activate it, as a click on it would.
 bool WaitUntilActive(const QWidget& window);
 
+// Waits a little while for the window manager to have made `window` the active one, as Qt
+// also sees it, asking nothing of it.
+bool WaitUntilActiveWithoutAsking(const QWidget& window);
+
 // Whether the X server shows `window` at all (mapped and viewable).
 bool ViewableOnScreen(const QWidget& window);
 
