@@ -484,6 +484,91 @@ TEST_F(WindowManagerTest, AClickOnTheBlockedMainWindowLeavesTheModalWindowActive
     }
 }
 
+// Gives the window manager a moment to change the frame of `window` after a request (where it
+// takes the request), and the program to answer the change.
+void WaitForAChange(const QWidget& window)
+{
+    const QRect frame = FrameOnScreen(window);
+    QTest::qWaitFor([&] { return FrameOnScreen(window) != frame; }, 500);
+    testing::Settle(window);
+    QTest::qWait(100);
+}
+
+// Where the window manager offers fullscreen (or maximising) on a fixed window all the same,
+// entering it and leaving it again leaves the window framed, at its size and where it was.
+TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
+{
+    const std::vector<ClosingWay> asks = {
+        // icewm's and xfwm4's key for it.
+        {"Alt+F11",
+         [](const QWidget& window)
+         {
+             for (int i = 0; i < 2; ++i)
+             {
+                 ASSERT_TRUE(testing::WaitUntilActive(window));
+                 testing::RunTool(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("alt+F11")});
+                 WaitForAChange(window);
+             }
+         }},
+        {"fullscreen",
+         [](const QWidget& window)
+         {
+             for (const char* change : {"add,fullscreen", "remove,fullscreen"})
+             {
+                 testing::RunTool(QStringLiteral("wmctrl"),
+                                  {QStringLiteral("-i"), QStringLiteral("-r"),
+                                   QString::number(window.winId()), QStringLiteral("-b"),
+                                   QLatin1String(change)});
+                 WaitForAChange(window);
+             }
+         }},
+        {"maximised",
+         [](const QWidget& window)
+         {
+             for (const char* change :
+                  {"add,maximized_vert,maximized_horz", "remove,maximized_vert,maximized_horz"})
+             {
+                 testing::RunTool(QStringLiteral("wmctrl"),
+                                  {QStringLiteral("-i"), QStringLiteral("-r"),
+                                   QString::number(window.winId()), QStringLiteral("-b"),
+                                   QLatin1String(change)});
+                 WaitForAChange(window);
+             }
+         }},
+    };
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        for (const ClosingWay& ask : asks)
+        {
+            SCOPED_TRACE(std::string(modal.name) + " " + ask.name);
+            WithModal(modal,
+                      [&](QWidget& window)
+                      {
+                          // Where the user asks it: in the active window.
+                          ASSERT_TRUE(testing::WaitUntilActive(window));
+                          testing::Settle(window);
+                          const QRect before = FrameOnScreen(window);
+                          const QSize size = window.size();
+                          ask.close(window);
+                          // The window's own answer may come a moment after the manager's.
+                          QTest::qWaitFor([&] { return FrameOnScreen(window) == before; }, 3000);
+                          testing::Settle(window);
+                          const QRect after = FrameOnScreen(window);
+                          EXPECT_EQ(after, before)
+                              << "at " << after.x() << "," << after.y() << " " << after.width()
+                              << "x" << after.height() << ", was at " << before.x() << ","
+                              << before.y() << " " << before.width() << "x" << before.height();
+                          EXPECT_EQ(window.size(), size);
+                          EXPECT_GT(testing::FrameExtents(window).value_or(QMargins()).top(), 0)
+                              << "no title bar";
+                          EXPECT_FALSE(testing::HasState(window, QStringLiteral("FULLSCREEN")));
+                      });
+        }
+    }
+}
+
 // Where the window manager minimises a modal window all the same, it comes back with its
 // owner: the user never meets a blocked main window with nothing in front of it.
 TEST_F(WindowManagerTest, AMinimisedModalWindowComesBackWithItsOwner)

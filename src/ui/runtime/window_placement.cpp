@@ -159,16 +159,12 @@ private:
 
 // The centre of the frame of `owner`, which is on screen, as exactly as the X server shows it:
 // Qt's geometry is rounded to whole pixels of its own, at 150 % a pixel and a half of the
-// screen. Qt keeps a screen's top left corner where it is and scales from there.
+// screen.
 QPointF FrameCentre(const QWidget& owner)
 {
     const std::optional<QRect> shown = FrameOnScreen(owner);
-    if (!shown || owner.screen() == nullptr)
-    {
-        return QRectF(owner.frameGeometry()).center();
-    }
-    const QPointF origin = owner.screen()->geometry().topLeft();
-    return (QRectF(*shown).center() - origin) / owner.devicePixelRatioF() + origin;
+    return shown ? InQtPixels(QRectF(*shown).center(), owner)
+                 : QRectF(owner.frameGeometry()).center();
 }
 
 void PlaceByFrame(QWidget& window, const Placement& placement)

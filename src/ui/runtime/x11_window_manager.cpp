@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QObject>
+#include <QScreen>
 #include <QWidget>
 
 #ifdef VANTORCL_WITH_XCB
@@ -24,6 +25,13 @@
 
 namespace vantorcl
 {
+
+QPointF InQtPixels(QPointF onScreen, const QWidget& window)
+{
+    const QPointF origin =
+        window.screen() != nullptr ? QPointF(window.screen()->geometry().topLeft()) : QPointF();
+    return (onScreen - origin) / window.devicePixelRatioF() + origin;
+}
 
 #ifdef VANTORCL_WITH_XCB
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QMargins>
+#include <QPointF>
 #include <QRect>
 
 class QObject;
@@ -30,6 +31,10 @@ std::optional<QMargins> FrameExtents(const QWidget& window);
 // Where the window manager shows the frame of `window`, title bar and borders included, from
 // the screen's top left corner; nothing while it has not framed the window.
 std::optional<QRect> FrameOnScreen(const QWidget& window);
+
+// A point in the X server's pixels in Qt's device-independent pixels of `window`'s screen: Qt
+// keeps the screen's top left corner where it is and scales from there.
+QPointF InQtPixels(QPointF onScreen, const QWidget& window);
 
 // Calls `changed` each time the window manager sets the frame extents of `window`, for as long
 // as `context` lives. The event loop delivers the change; nothing waits for it.
