@@ -329,8 +329,11 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                       const QSize size = window.size();
                       const auto ownSize = [&]
                       {
+                          // The frame in the screen's pixels, the size in Qt's.
+                          const QSize shown =
+                              (QSizeF(size) * window.devicePixelRatioF()).toSize();
                           return testing::FrameOnScreen(window).size() ==
-                                 size.grownBy(testing::FrameExtents(window).value_or(QMargins()));
+                                 shown.grownBy(testing::FrameExtents(window).value_or(QMargins()));
                       };
                       ASSERT_TRUE(QTest::qWaitFor(ownSize, 5000)) << "not settled";
                       testing::RunTool(QStringLiteral("wmctrl"),

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 #include <optional>
 
 #include "ui/runtime/x11_window_manager.h"
@@ -83,8 +84,12 @@ struct Placement
 // The largest inside size of a window with a frame of `margins` in `area`.
 QSize Room(const QRect& area, QMarginsF margins)
 {
-    const QSizeF room = QSizeF(area.size()).shrunkBy(margins);
-    return QSize(static_cast<int>(room.width()), static_cast<int>(room.height()));
+    // In whole pixels of the window's: a frame of half a pixel still takes one.
+    const QMargins whole(static_cast<int>(std::ceil(margins.left())),
+                         static_cast<int>(std::ceil(margins.top())),
+                         static_cast<int>(std::ceil(margins.right())),
+                         static_cast<int>(std::ceil(margins.bottom())));
+    return area.size().shrunkBy(whole);
 }
 
 // Gives a resizable window that does not fit in `area` with its frame the largest size that
@@ -107,7 +112,30 @@ void PlaceWithFrame(QWidget& window, QMarginsF margins, const Placement& placeme
     }
     QRectF frame(QPointF(0, 0), QSizeF(window.size()).grownBy(margins));
     frame.moveCenter(placement.centre);
-    const QPoint inside = (frame.topLeft() + QPointF(margins.left(), margins.top())).toPoint();
+    const QPointF corner = frame.topLeft() + QPointF(margins.left(), margins.top());
+    QPoint inside = corner.toPoint();
+    if (placement.area)
+    {
+        // A window that fills the area would otherwise stand out of it by a rounded pixel.
+        const QRectF area(*placement.area);
+        const QRectF placed = frame.translated(QPointF(inside) - corner);
+        if (placed.left() < area.left())
+        {
+            inside.setX(static_cast<int>(std::ceil(corner.x())));
+        }
+        else if (placed.right() > area.left() + area.width())
+        {
+            inside.setX(static_cast<int>(std::floor(corner.x())));
+        }
+        if (placed.top() < area.top())
+        {
+            inside.setY(static_cast<int>(std::ceil(corner.y())));
+        }
+        else if (placed.bottom() > area.top() + area.height())
+        {
+            inside.setY(static_cast<int>(std::floor(corner.y())));
+        }
+    }
     // move() places a window by its frame where the platform knows the frame already, and by
     // its inside where it does not; either way the inside lands where it should.
     window.move(inside - (window.geometry().topLeft() - window.pos()));
