@@ -43,6 +43,7 @@
 #include "ui/runtime/enter_clicks.h"
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/menu_bar_keys.h"
+#include "ui/runtime/modal_block.h"
 #include "ui/runtime/twips.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
@@ -436,6 +437,10 @@ void Form2::Relayout()
 
 void Form2::ShowAll()
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     const BusyCursor busy;
     ListUpdateBatch batch(*m_model);
     List().ClearItems();
@@ -444,6 +449,10 @@ void Form2::ShowAll()
 
 void Form2::SearchForText()
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     const BusyCursor busy;
     ListUpdateBatch batch(*m_model);
     // The keyword is the typed text itself, in UTF-8; the search reads each name as it is
@@ -454,6 +463,10 @@ void Form2::SearchForText()
 
 void Form2::ColumnClicked(int section)
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     {
         const BusyCursor busy;
         ListReorderBatch batch(*m_model);
@@ -472,11 +485,19 @@ void Form2::ShowSortIndicator()
 
 void Form2::ExitProgram()
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     m_runtime.EndProgram();
 }
 
 void Form2::OpenHelpWindow(const OpenWindowFn& open)
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     if (open)
     {
         open(this);
