@@ -30,8 +30,8 @@ TEST_F(SmallScreenTest, EveryControlOfTheMainWindowIsOnTheScreen)
     const QRect window = testing::FrameOnScreen(*form);
     std::cout << "[measured] " << testing::WindowManagerName().toStdString() << " | main window "
               << window.width() << "x" << window.height() << " at " << window.x() << ","
-              << window.y() << " on a work area of " << workArea.width() << "x"
-              << workArea.height() << std::endl;
+              << window.y() << " on a work area of " << workArea.width() << "x" << workArea.height()
+              << std::endl;
     EXPECT_TRUE(workArea.contains(window)) << "the window's frame leaves the screen";
 
     const QRect inside = testing::ControlOnScreen(*form->centralWidget());

@@ -330,8 +330,7 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                       const auto ownSize = [&]
                       {
                           // The frame in the screen's pixels, the size in Qt's.
-                          const QSize shown =
-                              (QSizeF(size) * window.devicePixelRatioF()).toSize();
+                          const QSize shown = (QSizeF(size) * window.devicePixelRatioF()).toSize();
                           return testing::FrameOnScreen(window).size() ==
                                  shown.grownBy(testing::FrameExtents(window).value_or(QMargins()));
                       };

@@ -12,9 +12,8 @@ namespace
 // Whether `window` is `ancestor` or lies on it (transient child windows included).
 bool OwnedBy(const QWindow* window, const QWindow* ancestor)
 {
-    for (const QWindow* w = window; w != nullptr; w = w->transientParent() != nullptr
-                                                         ? w->transientParent()
-                                                         : w->parent())
+    for (const QWindow* w = window; w != nullptr;
+         w = w->transientParent() != nullptr ? w->transientParent() : w->parent())
     {
         if (w == ancestor)
         {

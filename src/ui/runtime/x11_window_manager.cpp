@@ -83,9 +83,8 @@ const Atoms& AtomsOf(xcb_connection_t* connection)
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
     {
-        cookies[i] = xcb_intern_atom(connection, 0,
-                                     static_cast<std::uint16_t>(std::strlen(names[i].first)),
-                                     names[i].first);
+        cookies[i] = xcb_intern_atom(
+            connection, 0, static_cast<std::uint16_t>(std::strlen(names[i].first)), names[i].first);
     }
     for (std::size_t i = 0; i < names.size(); ++i)
     {
@@ -181,7 +180,8 @@ public:
         {
             return false;
         }
-        std::erase_if(m_watchers, [](const Watcher& watcher) { return watcher.context == nullptr; });
+        std::erase_if(m_watchers,
+                      [](const Watcher& watcher) { return watcher.context == nullptr; });
         // A watcher may add or end watches of its own.
         std::vector<std::function<void()>> calls;
         for (const Watcher& watcher : m_watchers)
