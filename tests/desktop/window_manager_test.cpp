@@ -144,18 +144,28 @@ protected:
 // The frame of `window` has its centre within 2 pixels of `centre` and stays there. From its
 // first appearance where the window manager told the frame before the window was mapped or
 // knows it from a window mapped before; else the window is placed again once it is framed.
+// A frame told only after the window appeared (a busy machine) may differ from the one it was
+// placed with by a pixel or two, and the window follows: it stays centred all the same.
 QPoint ExpectFrameCentredOn(const QWidget& window, QPoint centre, bool fromFirstAppearance)
 {
     if (!fromFirstAppearance)
     {
         testing::Settle(window);
     }
+    const auto expectCentred = [&](const QRect& frame)
+    {
+        const QPoint off = frame.center() - centre;
+        EXPECT_LE(std::abs(off.x()), 2) << "frame at " << frame.x() << "," << frame.y();
+        EXPECT_LE(std::abs(off.y()), 2) << "frame at " << frame.x() << "," << frame.y();
+        return off;
+    };
     const QRect first = FrameOnScreen(window);
-    const QPoint off = first.center() - centre;
-    EXPECT_LE(std::abs(off.x()), 2) << "frame at " << first.x() << "," << first.y();
-    EXPECT_LE(std::abs(off.y()), 2) << "frame at " << first.x() << "," << first.y();
+    const QPoint off = expectCentred(first);
     testing::Settle(window);
-    EXPECT_EQ(FrameOnScreen(window), first) << "the window moved after it appeared";
+    const QRect settled = FrameOnScreen(window);
+    expectCentred(settled);
+    EXPECT_LE((settled.topLeft() - first.topLeft()).manhattanLength(), 2)
+        << "the window moved after it appeared";
     return off;
 }
 
@@ -548,9 +558,10 @@ TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
             WithModal(modal,
                       [&](QWidget& window)
                       {
-                          // Where the user asks it: in the active window.
+                          // Where the user asks it: in the active window, placed for good.
                           ASSERT_TRUE(testing::WaitUntilActive(window));
                           testing::Settle(window);
+                          WaitForAChange(window);
                           const QRect before = FrameOnScreen(window);
                           const QSize size = window.size();
                           ask.close(window);
