@@ -17,6 +17,8 @@ constexpr Qt::WindowStates kFillingTheScreen = Qt::WindowFullScreen | Qt::Window
 // How long a window manager takes to frame a window again once it has left a state that
 // filled the screen with it.
 constexpr int kReframedAfterMs = 300;
+// How long it may take on a busy machine, frame after frame.
+constexpr int kReframingEndsAfterMs = 3000;
 
 class FixedSizeGuard final : public QObject
 {
@@ -26,6 +28,8 @@ public:
         m_putBack.setSingleShot(true);
         m_putBack.setInterval(kReframedAfterMs);
         connect(&m_putBack, &QTimer::timeout, this, &FixedSizeGuard::PutBack);
+        m_reframing.setSingleShot(true);
+        m_reframing.setInterval(kReframingEndsAfterMs);
         m_window.installEventFilter(this);
     }
 
@@ -65,7 +69,7 @@ private:
 
     void TakePlace()
     {
-        if (Fixed() && AsItShouldBe() && !m_putBack.isActive())
+        if (Fixed() && AsItShouldBe() && !m_reframing.isActive())
         {
             if (const std::optional<QRect> frame = FrameOnScreen(m_window))
             {
@@ -90,6 +94,21 @@ private:
         {
             m_window.resize(m_window.minimumSize());
         }
+        // Once the window manager has framed the window again, which it tells by its frame;
+        // after a moment where the frame does not change.
+        if (!m_watchingFrame)
+        {
+            m_watchingFrame = true;
+            OnFrameExtentsChange(*this, m_window,
+                                 [this]
+                                 {
+                                     if (m_reframing.isActive())
+                                     {
+                                         PutBack();
+                                     }
+                                 });
+        }
+        m_reframing.start();
         m_putBack.start();
     }
 
@@ -99,8 +118,10 @@ private:
         const std::optional<QRect> frame = FrameOnScreen(m_window);
         const std::optional<QMargins> extents = FrameExtents(m_window);
         QWindow* handle = m_window.windowHandle();
-        if (!m_frame || !frame || !extents || handle == nullptr ||
-            frame->topLeft() == m_frame->topLeft())
+        // Not while the window manager still shows it without its title bar, as it does
+        // filling the screen, nor at another size.
+        if (!m_frame || !frame || !extents || extents->top() == 0 || handle == nullptr ||
+            !AsItShouldBe() || frame->topLeft() == m_frame->topLeft())
         {
             return;
         }
@@ -113,6 +134,8 @@ private:
     // Where the frame stood at the window's own size, in the X server's pixels.
     std::optional<QRect> m_frame;
     QTimer m_putBack;
+    QTimer m_reframing;
+    bool m_watchingFrame = false;
 };
 
 } // namespace
