@@ -253,22 +253,12 @@ void ListViewAccessible::Settle() const
 
 bool ListViewAccessible::QtTakesRow(int row) const
 {
-#if VANTORCL_QT_ACCESSIBLE_FAULTS
-    return HasRow(row);
-#else
-    (void)row;
-    return true;
-#endif
+    return !VANTORCL_QT_ACCESSIBLE_FAULTS || HasRow(row);
 }
 
 bool ListViewAccessible::QtTakesColumn(int column) const
 {
-#if VANTORCL_QT_ACCESSIBLE_FAULTS
-    return HasColumn(column);
-#else
-    (void)column;
-    return true;
-#endif
+    return !VANTORCL_QT_ACCESSIBLE_FAULTS || HasColumn(column);
 }
 
 bool ListViewAccessible::HasRow(int row) const
