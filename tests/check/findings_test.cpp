@@ -268,14 +268,45 @@ const Case kCases[] = {
     {.name = "control-character",
      .list = "Alpha (U)\r\nBe\0ta\r\n"s,
      .info = "[Alpha(U)]\r\nMICROCODE=M1\r\npl=5\r\nRS=100%\r\nCOMMENT=Fine\x7F.\r\n",
-     .lines = {"romdb.dat:2: warning: control character \"\\x00\" in the name \"Be\\x00ta\" "
+     .lines = {"romdb.dat: error: not a text file: 1 of its 2 names holds control characters (1 "
+               "with NUL bytes), the first on line 2: the viewer shows each of its lines as a name "
+               "all the same [not-text]",
+               "romdb.dat:2: warning: control character \"\\x00\" in the name \"Be\\x00ta\" "
                "[control-character]",
                "romdb.dat:2: warning: no section \"Be\\x00ta\" in rominfo.dat for \"Be\\x00ta\": "
                "its row shows no values [missing-section]",
                "rominfo.dat:5: warning: control character \"\\x7F\" in the value of \"COMMENT\" "
                "[control-character]",
-               "2 names, 1 section: 0 errors, 3 warnings"},
-     .names = {R"j(["Be\u0000ta"])j", R"j(["Be\u0000ta", "Be\u0000ta"])j", R"j(["Fine\u007f."])j"}},
+               "2 names, 1 section: 1 error, 3 warnings"},
+     .names = {R"j([])j", R"j(["Be\u0000ta"])j", R"j(["Be\u0000ta", "Be\u0000ta"])j",
+               R"j(["Fine\u007f."])j"}},
+
+    // not-text: a NUL byte anywhere, or control characters on most lines
+    {.name = "not-text: names mostly of control characters",
+     .list = "Alpha (U)\r\nBeta\x01\r\nGamma\x02\r\n",
+     .lines = {"romdb.dat: error: not a text file: 2 of its 3 names hold control characters, "
+               "the first on line 2: the viewer shows each of its lines as a name all the same "
+               "[not-text]",
+               "romdb.dat:2: warning: control character \"\\x01\" in the name \"Beta\\x01\" "
+               "[control-character]",
+               "romdb.dat:2: warning: no section \"Beta\\x01\" in rominfo.dat for "
+               "\"Beta\\x01\": its row shows no values [missing-section]",
+               "romdb.dat:3: warning: control character \"\\x02\" in the name \"Gamma\\x02\" "
+               "[control-character]",
+               "romdb.dat:3: warning: no section \"Gamma\\x02\" in rominfo.dat for "
+               "\"Gamma\\x02\": its row shows no values [missing-section]",
+               "3 names, 1 section: 1 error, 4 warnings"},
+     .names = {R"j([])j", R"j(["Beta\u0001"])j", R"j(["Beta\u0001", "Beta\u0001"])j",
+               R"j(["Gamma\u0002"])j", R"j(["Gamma\u0002", "Gamma\u0002"])j"}},
+    {.name = "not-text: a NUL byte in the settings file",
+     .settings = "[SETTINGS]\r\nclversion=1.0\0\r\nfirstime=0\r\n"s,
+     .lines = {"vantorcl.ini: error: not a text file: 1 of its 3 lines that are not blank holds "
+               "control characters (1 with NUL bytes), the first on line 2: the viewer reads "
+               "what headings and keys its bytes happen to make [not-text]",
+               "vantorcl.ini:2: warning: control character \"\\x00\" in the value of "
+               "\"clversion\" [control-character]",
+               "1 name, 1 section: 1 error, 1 warning"},
+     .names = {R"j([])j", R"j(["1.0\u0000"])j"}},
 
     // settings
     {.name = "settings: no clversion",
@@ -425,7 +456,8 @@ std::string JsonKinds(const Lines& findingLines)
     for (const auto& [id, severity, count] : KindsOf(findingLines))
     {
         line += separator + ("{\"id\": \"" + id + "\", \"severity\": \"" + severity +
-                             "\", \"count\": " + std::to_string(count) + "}");
+                             "\", \"count\": " + std::to_string(count) +
+                             ", \"shown\": " + std::to_string(count) + "}");
         separator = ", ";
     }
     return line + "],";

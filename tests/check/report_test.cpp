@@ -58,7 +58,8 @@ TEST(JsonReportTest, FindingsWithNamesNullLinesAndBytesThatAreNotUtf8)
         "\"names\": [\"Caf\xC3\xA9\\\"1\\\"\", \"MICROCODE\"]}\n"
         "  ],\n"
         "  \"kinds\": [{\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
-        "\"count\": 1}, {\"id\": \"repeated-key\", \"severity\": \"error\", \"count\": 1}],\n"
+        "\"count\": 1, \"shown\": 1}, {\"id\": \"repeated-key\", \"severity\": \"error\", "
+        "\"count\": 1, \"shown\": 1}],\n"
         "  \"counts\": {\"names\": 1, \"sections\": 1, \"errors\": 1, \"warnings\": 1, "
         "\"notes\": 0, \"ignored\": 1}\n"
         "}\n");
