@@ -197,31 +197,31 @@ const Case kCases[] = {
     {.name = "read-differently-on-windows: a ']' inside a heading's name",
      .list = "Alpha (U) [!]\r\n",
      .info = InfoFor("Alpha(U)[!]"),
-     .lines = {"rominfo.dat:1: warning: heading \"[Alpha(U)[!]]\" names section \"Alpha(U)[!]\" "
-               "here but \"Alpha(U)[!\" on Windows, which ends the name at the first \"]\" "
-               "[read-differently-on-windows]",
+     .lines = {"rominfo.dat:1: warning: heading \"[Alpha(U)[!]]\" names section \"Alpha(U)[!]\" "s +
+                   testing::kWindowsReading.viewerBut + "\"Alpha(U)[!\"" +
+                   testing::kWindowsReading.windows +
+                   ", which ends the name at the first \"]\" [read-differently-on-windows]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j(["Alpha(U)[!]", "Alpha(U)[!"])j"}},
     {.name = "read-differently-on-windows: a byte-order mark before the first heading",
      .info = "\xEF\xBB\xBF" + kInfo,
      .lines = {"rominfo.dat:1: warning: a UTF-8 byte-order mark stands before the heading of "
-               "section \"Alpha(U)\": Windows reads the mark as part of the line and loses the "
-               "section [read-differently-on-windows]",
+               "section \"Alpha(U)\": "s +
+                   testing::kWindowsReading.markLost + " [read-differently-on-windows]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j(["Alpha(U)"])j"}},
     {.name = "read-differently-on-windows: a tab at an end of the section name",
      .list = "\tAlpha (U)\r\n",
      .lines = {"romdb.dat:1: warning: \"\\tAlpha (U)\" gives section \"\\tAlpha(U)\" with a tab "
-               "or vertical tab at an end: found here, where blanks are trimmed, but not on "
-               "Windows, which trims only spaces [read-differently-on-windows]",
+               "or vertical tab at an end: "s +
+                   testing::kWindowsReading.blankTrimmed + " [read-differently-on-windows]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j(["\tAlpha (U)", "\tAlpha(U)"])j"}},
     {.name = "read-differently-on-windows: line ends of an LF alone",
      .list = "Alpha (U)\r\nBeta (E)\nGamma (J)\n",
      .info = kInfo + InfoFor("Beta(E)") + InfoFor("Gamma(J)"),
-     .lines = {"romdb.dat:2: warning: 2 lines end with a line feed alone, the first this one: "
-               "Windows ends lines at CR or CR LF only and reads the lines they join as one "
-               "name [read-differently-on-windows]",
+     .lines = {"romdb.dat:2: warning: 2 lines end with a line feed alone, the first this one: "s +
+                   testing::kWindowsReading.linesJoined + " [read-differently-on-windows]",
                "3 names, 3 sections: 0 errors, 1 warning"},
      .names = {R"j([])j"}},
 

@@ -50,8 +50,9 @@ TEST(JsonReportTest, FindingsWithNamesNullLinesAndBytesThatAreNotUtf8)
         "\"read-differently-on-windows\", \"message\": \"\\\"\\\\tCaf\xC3\xA9 "
         "\\\\\\\"1\\\\\\\"\\\" "
         "gives section \\\"\\\\tCaf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" with a tab or vertical tab at an "
-        "end: found here, where blanks are trimmed, but not on Windows, which trims only "
-        "spaces\", \"names\": [\"\\tCaf\xC3\xA9 \\\"1\\\"\", \"\\tCaf\xC3\xA9\\\"1\\\"\"]},\n"
+        "end: " +
+            std::string(testing::kWindowsReading.blankTrimmed) +
+            "\", \"names\": [\"\\tCaf\xC3\xA9 \\\"1\\\"\", \"\\tCaf\xC3\xA9\\\"1\\\"\"]},\n"
         "    {\"file\": \"rominfo.dat\", \"line\": 3, \"severity\": \"error\", \"id\": "
         "\"repeated-key\", \"message\": \"key \\\"MICROCODE\\\" again in section "
         "\\\"Caf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" (first on line 2): this line is ignored\", "
