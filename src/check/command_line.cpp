@@ -114,7 +114,9 @@ std::string HelpText()
         "tab as \\t and \\v, other control bytes as \\xNN; all other bytes pass as they\n"
         "are. In JSON a text that is valid UTF-8 is given as it is (a byte-order mark\n"
         "at its start as \\ufeff); any other text is read as Windows-1252, as the viewer\n"
-        "shows it. Control characters are \\u00NN.\n"
+        "shows it. Control characters are \\u00NN. On Windows a console window gets\n"
+        "each line of the report as the characters the viewer shows for its bytes;\n"
+        "files and pipes get the bytes (UTF-8 where the files' texts are).\n"
         "\n"
         "Findings (ID, severity: what it means):\n";
     for (const FindingKind& kind : kFindingKinds)
