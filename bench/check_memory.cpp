@@ -161,8 +161,8 @@ int main(int argc, char** argv)
             vantorcl::bench::WriteProgramDirectory(
                 vantorcl::bench::GenerateProgramFiles(100'000, 1), generated);
         });
-    const std::uintmax_t generatedBytes = fs::file_size(generated / "romdb.dat") +
-                                          fs::file_size(generated / "rominfo.dat");
+    const std::uintmax_t generatedBytes =
+        fs::file_size(generated / "romdb.dat") + fs::file_size(generated / "rominfo.dat");
 
     std::printf("| input | options | input | report | peak memory | peak / input | time | "
                 "exit |\n|---|---|---|---|---|---|---|---|\n");

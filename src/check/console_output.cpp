@@ -8,9 +8,7 @@
 namespace vantorcl::check
 {
 
-ConsoleStreamBuffer::ConsoleStreamBuffer(ConsoleSink sink) : m_sink(std::move(sink))
-{
-}
+ConsoleStreamBuffer::ConsoleStreamBuffer(ConsoleSink sink) : m_sink(std::move(sink)) {}
 
 ConsoleStreamBuffer::~ConsoleStreamBuffer()
 {
@@ -51,7 +49,7 @@ int ConsoleStreamBuffer::sync()
 bool ConsoleStreamBuffer::WritePending(bool all)
 {
     const std::size_t lastLineEnd = m_pending.rfind('\n');
-    const std::size_t end = all                               ? m_pending.size()
+    const std::size_t end = all                                ? m_pending.size()
                             : lastLineEnd == std::string::npos ? 0
                                                                : lastLineEnd + 1;
     std::size_t start = 0;

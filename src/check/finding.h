@@ -79,9 +79,9 @@ inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Cou
         {FindingId::kLevelEmpty, "level-empty", Severity::kNote,
          "an empty pl value: the row shows no level (real lists leave a game not rated so)"},
         {FindingId::kReadDifferentlyOnWindows, "read-differently-on-windows", Severity::kWarning,
-         "a line that Windows' own readers read otherwise: a ']' inside a heading's name, a UTF-8 mark "
-         "before a heading on line 1, a list name whose section has a tab or vertical tab at an "
-         "end, list lines ended by an LF alone"},
+         "a line that Windows' own readers read otherwise: a ']' inside a heading's name, a "
+         "UTF-8 mark before a heading on line 1, a list name whose section has a tab or vertical "
+         "tab at an end, list lines ended by an LF alone"},
         {FindingId::kMixedEncoding, "mixed-encoding", Severity::kWarning,
          "UTF-8 lines and lines that are not UTF-8 in one file: read in one encoding (an "
          "editor, Windows' code page) one of the two groups shows wrongly"},

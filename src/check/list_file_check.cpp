@@ -65,8 +65,9 @@ ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& 
         findings.Add(CheckedFile::kList, lfAloneFirst, FindingId::kReadDifferentlyOnWindows,
                      LfAloneMessage(lfAloneCount), {});
     }
-    if (std::optional<Finding> notText = text.Result(
-            CheckedFile::kList, "names", "the viewer shows each of its lines as a name all the same"))
+    if (std::optional<Finding> notText =
+            text.Result(CheckedFile::kList, "names",
+                        "the viewer shows each of its lines as a name all the same"))
     {
         findings.Add(std::move(*notText));
     }

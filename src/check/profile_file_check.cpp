@@ -46,9 +46,9 @@ public:
     // encoding by its making).
     void Finish(bool encodings)
     {
-        if (std::optional<Finding> notText = m_text.Result(
-                m_file, "lines that are not blank",
-                "the viewer reads what headings and keys its bytes happen to make"))
+        if (std::optional<Finding> notText =
+                m_text.Result(m_file, "lines that are not blank",
+                              "the viewer reads what headings and keys its bytes happen to make"))
         {
             m_findings.Add(std::move(*notText));
         }
@@ -155,8 +155,7 @@ ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile 
         return facts;
     }
     facts.encoding = profile::DetectEncoding(bytes);
-    FactCollector collector(facts, findings, which,
-                            facts.encoding == profile::Encoding::kUtf8Bom);
+    FactCollector collector(facts, findings, which, facts.encoding == profile::Encoding::kUtf8Bom);
     facts.index = profile::IndexFileBytes(bytes, &collector);
     collector.Finish(facts.encoding != profile::Encoding::kUtf16Le);
     return facts;

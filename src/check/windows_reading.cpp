@@ -33,8 +33,8 @@ std::string MarkBeforeHeadingMessage(std::string_view section)
 {
     // Windows' profile service does not skip the mark: the line does not start with '['
     // there, so the first section and its keys are lost.
-    return "a UTF-8 byte-order mark stands before the heading of section " +
-           QuotedName(section) + ": " +
+    return "a UTF-8 byte-order mark stands before the heading of section " + QuotedName(section) +
+           ": " +
            (kOnWindows ? "the viewer skips it, but Windows' own profile reader reads the mark "
                          "as part of the line and loses the section"
                        : "Windows reads the mark as part of the line and loses the section");

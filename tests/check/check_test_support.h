@@ -14,11 +14,11 @@ namespace vantorcl::check::testing
 // both are here, so the messages name each.
 struct WindowsReadingWords
 {
-    const char* viewerBut;     // a heading's name: "... names section X <viewerBut>Y<windows>,"
-    const char* windows;       //   "... which ends the name at the first ']'"
-    const char* blankTrimmed;  // a section name with a tab at an end, after "at an end: "
-    const char* markLost;      // a byte-order mark before the first heading, after ": "
-    const char* linesJoined;   // line ends of an LF alone, after "the first this one: "
+    const char* viewerBut;    // a heading's name: "... names section X <viewerBut>Y<windows>,"
+    const char* windows;      //   "... which ends the name at the first ']'"
+    const char* blankTrimmed; // a section name with a tab at an end, after "at an end: "
+    const char* markLost;     // a byte-order mark before the first heading, after ": "
+    const char* linesJoined;  // line ends of an LF alone, after "the first this one: "
 };
 #ifdef _WIN32
 inline constexpr WindowsReadingWords kWindowsReading = {

@@ -320,7 +320,8 @@ TEST_F(CommandLineTest, EachKindShowsItsFirstFindingsUnlessAllAreAskedFor)
     const auto count = [](const std::string& text, const std::string& what)
     {
         std::size_t n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1))
         {
             ++n;
         }
@@ -332,7 +333,8 @@ TEST_F(CommandLineTest, EachKindShowsItsFirstFindingsUnlessAllAreAskedFor)
     EXPECT_EQ(shown.status, 1);
     EXPECT_EQ(count(shown.out, "[missing-section]"), kShownPerKind);
     // The first in the list's order: the last shown is on line kShownPerKind + 1.
-    EXPECT_NE(shown.out.find("romdb.dat:" + std::to_string(kShownPerKind + 1) + ": warning: no "
+    EXPECT_NE(shown.out.find("romdb.dat:" + std::to_string(kShownPerKind + 1) +
+                             ": warning: no "
                              "section \"Name" +
                              std::to_string(kShownPerKind) + "\""),
               std::string::npos);

@@ -34,10 +34,10 @@ TEST(FindingCollectorTest, KeepsTheFirstOfEachKindInReportOrderAndCountsAll)
     FindingCollector collector(FindingSelection{{FindingId::kLevelEmpty}, 3});
     // Out of order, as the checker makes them: a whole-file finding after line findings, the
     // info file before the list, a later line before an earlier one.
-    const std::vector<Place> missing = {
-        {CheckedFile::kList, 9}, {CheckedFile::kInfo, 1}, {CheckedFile::kList, 4},
-        {CheckedFile::kList, 7}, {CheckedFile::kList, 0}, {CheckedFile::kList, 8},
-        {CheckedFile::kList, 4}};
+    const std::vector<Place> missing = {{CheckedFile::kList, 9}, {CheckedFile::kInfo, 1},
+                                        {CheckedFile::kList, 4}, {CheckedFile::kList, 7},
+                                        {CheckedFile::kList, 0}, {CheckedFile::kList, 8},
+                                        {CheckedFile::kList, 4}};
     for (std::size_t i = 0; i < missing.size(); ++i)
     {
         collector.Add(missing[i].first, missing[i].second, FindingId::kMissingSection,
@@ -54,8 +54,8 @@ TEST(FindingCollectorTest, KeepsTheFirstOfEachKindInReportOrderAndCountsAll)
 
     const Findings kept = collector.TakeFindings();
     EXPECT_EQ(PlacesOf(kept, FindingId::kMissingSection),
-              (std::vector<Place>{{CheckedFile::kList, 0}, {CheckedFile::kList, 4},
-                                  {CheckedFile::kList, 4}}));
+              (std::vector<Place>{
+                  {CheckedFile::kList, 0}, {CheckedFile::kList, 4}, {CheckedFile::kList, 4}}));
     // Of two on one line, the one made first comes first.
     ASSERT_EQ(kept.size(), 4U);
     EXPECT_EQ(kept[1].message, "#2");

@@ -117,13 +117,12 @@ TEST_F(LargeListTest, TheSummaryViewShowsTheCountsWithTheFirstFindingOfEach)
                   std::string::npos)
             << json.lines[2 + i];
     }
-    EXPECT_EQ(
-        json.lines[7],
-        "  \"kinds\": [{\"id\": \"level-empty\", \"severity\": \"note\", \"count\": 40, "
-        "\"shown\": 1}, {\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
-        "\"count\": 30, \"shown\": 1}, {\"id\": \"encoding-mismatch\", \"severity\": "
-        "\"warning\", \"count\": 3, \"shown\": 1}, {\"id\": \"level-out-of-scale\", "
-        "\"severity\": \"warning\", \"count\": 1, \"shown\": 1}],");
+    EXPECT_EQ(json.lines[7],
+              "  \"kinds\": [{\"id\": \"level-empty\", \"severity\": \"note\", \"count\": 40, "
+              "\"shown\": 1}, {\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
+              "\"count\": 30, \"shown\": 1}, {\"id\": \"encoding-mismatch\", \"severity\": "
+              "\"warning\", \"count\": 3, \"shown\": 1}, {\"id\": \"level-out-of-scale\", "
+              "\"severity\": \"warning\", \"count\": 1, \"shown\": 1}],");
     EXPECT_EQ(json.lines[8], "  \"counts\": {\"names\": 63, \"sections\": 63, \"errors\": 0, "
                              "\"warnings\": 34, \"notes\": 40, \"ignored\": 0}");
 }

@@ -53,17 +53,17 @@ TEST(JsonReportTest, FindingsWithNamesNullLinesAndBytesThatAreNotUtf8)
         "end: " +
             std::string(testing::kWindowsReading.blankTrimmed) +
             "\", \"names\": [\"\\tCaf\xC3\xA9 \\\"1\\\"\", \"\\tCaf\xC3\xA9\\\"1\\\"\"]},\n"
-        "    {\"file\": \"rominfo.dat\", \"line\": 3, \"severity\": \"error\", \"id\": "
-        "\"repeated-key\", \"message\": \"key \\\"MICROCODE\\\" again in section "
-        "\\\"Caf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" (first on line 2): this line is ignored\", "
-        "\"names\": [\"Caf\xC3\xA9\\\"1\\\"\", \"MICROCODE\"]}\n"
-        "  ],\n"
-        "  \"kinds\": [{\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
-        "\"count\": 1, \"shown\": 1}, {\"id\": \"repeated-key\", \"severity\": \"error\", "
-        "\"count\": 1, \"shown\": 1}],\n"
-        "  \"counts\": {\"names\": 1, \"sections\": 1, \"errors\": 1, \"warnings\": 1, "
-        "\"notes\": 0, \"ignored\": 1}\n"
-        "}\n");
+            "    {\"file\": \"rominfo.dat\", \"line\": 3, \"severity\": \"error\", \"id\": "
+            "\"repeated-key\", \"message\": \"key \\\"MICROCODE\\\" again in section "
+            "\\\"Caf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" (first on line 2): this line is ignored\", "
+            "\"names\": [\"Caf\xC3\xA9\\\"1\\\"\", \"MICROCODE\"]}\n"
+            "  ],\n"
+            "  \"kinds\": [{\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
+            "\"count\": 1, \"shown\": 1}, {\"id\": \"repeated-key\", \"severity\": \"error\", "
+            "\"count\": 1, \"shown\": 1}],\n"
+            "  \"counts\": {\"names\": 1, \"sections\": 1, \"errors\": 1, \"warnings\": 1, "
+            "\"notes\": 0, \"ignored\": 1}\n"
+            "}\n");
     EXPECT_EQ(run.status, 1);
 }
 

@@ -56,8 +56,8 @@ public:
         {
             return L"(no screen buffer information)";
         }
-        const DWORD cells = static_cast<DWORD>(info.dwSize.X) *
-                            static_cast<DWORD>(info.dwCursorPosition.Y + 1);
+        const DWORD cells =
+            static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwCursorPosition.Y + 1);
         std::wstring text(cells, L' ');
         DWORD read = 0;
         ::ReadConsoleOutputCharacterW(m_handle, text.data(), cells, COORD{0, 0}, &read);
@@ -165,7 +165,8 @@ TEST_F(WindowsConsoleTest, TheCheckerWritesNamesBeyondAsciiIntoAConsole)
                                                         "berpr\xC3\xBC"
                                                         "fung (G)\r\n");
     vantorcl::testing::WriteFile(program / "rominfo.dat", "[Other]\r\n");
-    vantorcl::testing::WriteFile(program / "vantorcl.ini", "[SETTINGS]\r\nclversion=1\r\nfirstime=0\r\n");
+    vantorcl::testing::WriteFile(program / "vantorcl.ini",
+                                 "[SETTINGS]\r\nclversion=1\r\nfirstime=0\r\n");
     const OutputCodePage page(850);
 
     EXPECT_EQ(RunChecker(L"\"" + program.wstring() + L"\"", m_screen), 1U);
