@@ -61,6 +61,7 @@ Run RunChecker(const std::string& checker, const std::vector<std::string>& args,
     std::vector<std::string> argv = {checker};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (std::string& arg : argv)
     {
         pointers.push_back(arg.data());

@@ -79,6 +79,7 @@ std::string JsonString(std::string_view bytes)
 std::vector<KindCount> CountByKind(const Findings& findings, const ReportCounts& counts)
 {
     std::vector<KindCount> byId;
+    byId.reserve(kFindingKinds.size());
     for (const FindingKind& kind : kFindingKinds)
     {
         byId.push_back(KindCount{kind.id, counts.byKind[static_cast<std::size_t>(kind.id)]});

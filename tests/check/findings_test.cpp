@@ -56,6 +56,13 @@ struct Case
 };
 
 const std::string kSummary = "1 name, 1 section: 0 errors, 0 warnings";
+const std::string kNulInAName =
+    "romdb.dat: error: not a text file: 1 of its 2 names holds control characters (1 with NUL "
+    "bytes), the first on line 2: the viewer shows each of its lines as a name all the same "
+    "[not-text]";
+const std::string kMostlyControlCharacters =
+    "romdb.dat: error: not a text file: 2 of its 3 names hold control characters, the first on "
+    "line 2: the viewer shows each of its lines as a name all the same [not-text]";
 
 const Case kCases[] = {
     {.name = "clean", .lines = {kSummary}},
@@ -265,12 +272,12 @@ const Case kCases[] = {
      .names = {"[]", "[\"No\xC3\xABl (E)\", \"No\xC3\xABl(E)\"]"}},
 
     // control-character
+    // Five lines of split literals, no missing comma (clang-tidy warns of one from five on).
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     {.name = "control-character",
      .list = "Alpha (U)\r\nBe\0ta\r\n"s,
      .info = "[Alpha(U)]\r\nMICROCODE=M1\r\npl=5\r\nRS=100%\r\nCOMMENT=Fine\x7F.\r\n",
-     .lines = {"romdb.dat: error: not a text file: 1 of its 2 names holds control characters (1 "
-               "with NUL bytes), the first on line 2: the viewer shows each of its lines as a name "
-               "all the same [not-text]",
+     .lines = {kNulInAName,
                "romdb.dat:2: warning: control character \"\\x00\" in the name \"Be\\x00ta\" "
                "[control-character]",
                "romdb.dat:2: warning: no section \"Be\\x00ta\" in rominfo.dat for \"Be\\x00ta\": "
@@ -284,9 +291,7 @@ const Case kCases[] = {
     // not-text: a NUL byte anywhere, or control characters on most lines
     {.name = "not-text: names mostly of control characters",
      .list = "Alpha (U)\r\nBeta\x01\r\nGamma\x02\r\n",
-     .lines = {"romdb.dat: error: not a text file: 2 of its 3 names hold control characters, "
-               "the first on line 2: the viewer shows each of its lines as a name all the same "
-               "[not-text]",
+     .lines = {kMostlyControlCharacters,
                "romdb.dat:2: warning: control character \"\\x01\" in the name \"Beta\\x01\" "
                "[control-character]",
                "romdb.dat:2: warning: no section \"Beta\\x01\" in rominfo.dat for "
@@ -298,6 +303,7 @@ const Case kCases[] = {
                "3 names, 1 section: 1 error, 4 warnings"},
      .names = {R"j([])j", R"j(["Beta\u0001"])j", R"j(["Beta\u0001", "Beta\u0001"])j",
                R"j(["Gamma\u0002"])j", R"j(["Gamma\u0002", "Gamma\u0002"])j"}},
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     {.name = "not-text: a NUL byte in the settings file",
      .settings = "[SETTINGS]\r\nclversion=1.0\0\r\nfirstime=0\r\n"s,
      .lines = {"vantorcl.ini: error: not a text file: 1 of its 3 lines that are not blank holds "
