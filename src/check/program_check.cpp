@@ -1,6 +1,5 @@
 #include "check/program_check.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
