@@ -61,11 +61,17 @@ void FindingCollector::Add(CheckedFile file, std::uint32_t line, FindingId id, s
 
 Findings FindingCollector::TakeFindings()
 {
+    std::size_t total = 0;
+    for (const std::vector<Kept>& kept : m_kept)
+    {
+        total += kept.size();
+    }
     std::vector<Kept> all;
+    all.reserve(total);
     for (std::vector<Kept>& kept : m_kept)
     {
         std::move(kept.begin(), kept.end(), std::back_inserter(all));
-        kept.clear();
+        std::vector<Kept>().swap(kept);
     }
     std::sort(all.begin(), all.end(), Before);
     Findings findings;
