@@ -13,7 +13,7 @@ constexpr std::int64_t kWholeSecondWindowNs = 2'500'000'000; // FAT keeps 2 s st
 
 } // namespace
 
-Freshness::Need Freshness::NeedIn(const ReadPhase& phase) const
+Freshness::Need Freshness::NeedIn(const ReadPhase& phase)
 {
     if (m_renewed && phase.row == m_proved.row)
     {
@@ -21,7 +21,12 @@ Freshness::Need Freshness::NeedIn(const ReadPhase& phase) const
     }
     if (m_renewed && phase.operation == m_proved.operation && m_watch.IsWatching())
     {
-        return m_watch.Unchanged() ? Need::Nothing : Need::Copy;
+        if (!m_watch.Unchanged())
+        {
+            return Need::Copy;
+        }
+        m_proved.row = phase.row;
+        return Need::Nothing;
     }
     return Need::Stamp;
 }

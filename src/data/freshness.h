@@ -41,8 +41,9 @@ public:
     // An empty freshness proves nothing: Need::Stamp, and no stamp proves it.
     Freshness() = default;
 
-    // Where the copy stands for a look in `phase`; asks the watch at most once.
-    Need NeedIn(const ReadPhase& phase) const;
+    // Where the copy stands for a look in `phase`; asks the watch at most once. A copy that
+    // needs nothing is proved in `phase` by it.
+    Need NeedIn(const ReadPhase& phase);
 
     // Whether a stat of the file that found `stamp` proves the copy current (asks the watch,
     // where there is one, whether anything changed).
