@@ -937,11 +937,22 @@ void Register()
     }
 }
 
+// Writes the generated program files of a size into a directory, for a measurement of
+// another build of the viewer on the same files (bench/windows-load.sh).
+constexpr std::string_view kWriteProgramFlag = "--write-program";
+
 int Run(int argc, char** argv)
 {
     if (argc == 5 && argv[1] == kChildFlag)
     {
         return RunFirstLoadChild(argv);
+    }
+    if (argc == 4 && argv[1] == kWriteProgramFlag)
+    {
+        const std::size_t rows = std::stoul(argv[3]);
+        WriteProgramDirectory(GenerateProgramFiles(rows, static_cast<std::uint32_t>(rows)),
+                              argv[2], FileNameCase::Exact);
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
