@@ -950,8 +950,8 @@ int Run(int argc, char** argv)
     if (argc == 4 && argv[1] == kWriteProgramFlag)
     {
         const std::size_t rows = std::stoul(argv[3]);
-        WriteProgramDirectory(GenerateProgramFiles(rows, static_cast<std::uint32_t>(rows)),
-                              argv[2], FileNameCase::Exact);
+        WriteProgramDirectory(GenerateProgramFiles(rows, static_cast<std::uint32_t>(rows)), argv[2],
+                              FileNameCase::Exact);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -121,8 +121,8 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
                                    : entry->index->Text() == bytes;
         if (sameBytes)
         {
-            entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(),
-                                   m_access.TimestampTickNs(), std::move(watch), phase);
+            entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
+                                   std::move(watch), phase);
             if (!entry->freshness.Racy())
             {
                 std::string().swap(entry->racyRawBytes);

@@ -149,9 +149,9 @@ TEST(ChangesWhileReading, ARowShowsOneStateOfTheFileAndTheNextRowTheChange)
         {
             LoadAllRoms(list, dir.Path(), messages);
         }
-        EXPECT_EQ(Shown(list), (std::vector<std::string>{"Rom 0 a a a a", "Rom 1 a a a a",
-                                                         "Rom 2 a a a a", "Rom 3 b b b b",
-                                                         "Rom 4 b b b b"}));
+        EXPECT_EQ(Shown(list),
+                  (std::vector<std::string>{"Rom 0 a a a a", "Rom 1 a a a a", "Rom 2 a a a a",
+                                            "Rom 3 b b b b", "Rom 4 b b b b"}));
     }
 }
 
@@ -215,8 +215,8 @@ TEST(ChangesWhileReading, AWriteThroughAMappingIsSeenByTheNextLoad)
     {
         GTEST_SKIP() << "this file system does not stamp a write through a mapping";
     }
-    EXPECT_EQ(Shown(after), (std::vector<std::string>{"Rom 0 m m m m", "Rom 1 m m m m",
-                                                      "Rom 2 m m m m"}));
+    EXPECT_EQ(Shown(after),
+              (std::vector<std::string>{"Rom 0 m m m m", "Rom 1 m m m m", "Rom 2 m m m m"}));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -325,8 +325,7 @@ TEST(ChangesWhileReading, AMountOverThePathIsSeenByTheNextLoad)
                 LoadAllRoms(after, program, messages);
                 return Shown(before) ==
                            std::vector<std::string>{"Rom 0 a a a a", "Rom 1 a a a a"} &&
-                       Shown(after) ==
-                           std::vector<std::string>{"Rom 0 n n n n", "Rom 1 n n n n"};
+                       Shown(after) == std::vector<std::string>{"Rom 0 n n n n", "Rom 1 n n n n"};
             });
         if (result == ChildResult::Skipped)
         {
