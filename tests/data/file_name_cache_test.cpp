@@ -404,7 +404,7 @@ TEST(WatchedFileNames, EveryChangeOfTheNamesShowsAtTheNextLook)
         ChangeWatch watch(SystemWatchKernel());
         FileNameCache cache(access, &watch);
         EXPECT_EQ(cache.Find(dir, {"rominfo.dat"}).front().path, dir / "RomInfo.DAT");
-        if (watch.GetCounters().watches == 0)
+        if (!watch.WatchDirectory(dir).IsWatching())
         {
             GTEST_SKIP() << dir << " is not on a local file system without links";
         }
@@ -436,7 +436,7 @@ TEST(WatchedFileNames, ADirectoryThatCannotBeWatchedIsProvedByItsStamp)
     }
     EXPECT_EQ(cache.GetCounters().listings, 2u);
     EXPECT_EQ(access.stats, 3);
-    EXPECT_EQ(watch.GetCounters().watches, 0u);
+    EXPECT_FALSE(watch.WatchDirectory(temp.Path()).IsWatching());
 }
 
 #endif // __linux__

@@ -601,7 +601,7 @@ TEST_F(WatchedProfileTest, AFileThatCannotBeWatchedIsProvedByItsStamp)
         const int stats = m_access.stats;
         EXPECT_EQ(Read(cache), "2");
         EXPECT_EQ(m_access.stats, stats + 1);
-        EXPECT_EQ(watch.GetCounters().watches, 0u);
+        EXPECT_FALSE(watch.WatchFile(File()).IsWatching());
     }
 }
 
@@ -621,7 +621,7 @@ TEST_F(WatchedProfileTest, AnOverflowReadsEveryFileAgain)
     EXPECT_EQ(Read(cache), "1");
     EXPECT_EQ(cache.Read("s", "k", other), "2");
     EXPECT_EQ(cache.GetCounters().reads, 4u);
-    EXPECT_EQ(watch.GetCounters().overflows, 1u);
+    EXPECT_EQ(kernel.overflows, 0) << "the overflow was read";
     EXPECT_TRUE(cache.IsWatched(File()));
     EXPECT_TRUE(cache.IsWatched(other));
     EXPECT_EQ(Read(cache), "1");
@@ -643,7 +643,7 @@ TEST_F(WatchedProfileTest, AFailedDescriptorLeavesEveryFileToItsStamp)
     kernel.failReads = true;
     testing::WriteFile(File(), "[s]\nk=2\n");
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_EQ(watch.GetCounters().failures, 1u);
+    EXPECT_EQ(kernel.failedReads, 1);
     EXPECT_FALSE(cache.IsWatched(File()));
     EXPECT_TRUE(cache.IsRacy(File()));
     m_access.now += kSecond;
