@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/symlinks.h"
 #include "tests/support/temp_dir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "data/local_file_systems.h"
 #endif
 
@@ -312,6 +316,192 @@ TEST_F(ChangeWatchTest, AFolderAboveFlippedToALinkWhileWatchingIsNeverTrusted)
 }
 
 #else // _WIN32
+
+// The system signals a change after the writer's call, and under Wine through its server, at
+// a time of its own: the test looks again until it shows, up to a deadline far beyond what
+// that takes.
+bool ShowsChange(const ChangeWatch::Handle& handle)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (handle.Unchanged())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
+{
+    for (const fs::path& path : {fs::path("rominfo.dat"), fs::path("\\rominfo.dat"),
+                                 fs::path("C:rominfo.dat"), fs::path("\\\\server\\share\\x.dat"),
+                                 m_program / "missing.dat", m_program})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(m_watch.WatchFile(path).IsWatching());
+    }
+    EXPECT_FALSE(m_watch.WatchDirectory(m_file).IsWatching()) << "a file is no directory";
+    EXPECT_TRUE(m_watch.WatchFile(m_program / "." / "rominfo.dat").IsWatching());
+    EXPECT_TRUE(m_watch.WatchDirectory(m_program).IsWatching());
+}
+
+// A notification tells that something in the directory changed, not what: every change of
+// the directory shows to the watch of its info file, another file's too. The watch of the
+// names need not see a file's bytes.
+TEST_F(ChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
+{
+    const Change cases[] = {
+        {"the info file written", WriteInfoFile, true, false},
+        {"a rename over the info file", RenameOverInfoFile, true, true},
+        {"the info file deleted", DeleteInfoFile, true, true},
+        {"the program directory renamed", RenameProgram, true, true},
+        {"a folder above renamed", RenameAbove, true, true},
+        {"another file created", CreateOtherFile, true, true},
+    };
+    for (const Change& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir dir;
+        const fs::path above = dir.Path() / "above";
+        const fs::path program = above / "program";
+        fs::create_directories(program);
+        testing::WriteFile(program / "rominfo.dat", "[s]\nk=1\n");
+        ChangeWatch watch(SystemWatchKernel());
+        {
+            const ChangeWatch::Handle file = watch.WatchFile(program / "rominfo.dat");
+            const ChangeWatch::Handle names = watch.WatchDirectory(program);
+            ASSERT_TRUE(file.Unchanged());
+            ASSERT_TRUE(names.Unchanged());
+            c.make(above, program);
+            EXPECT_TRUE(ShowsChange(file));
+            if (c.namesShow)
+            {
+                EXPECT_TRUE(ShowsChange(names));
+            }
+        }
+    }
+}
+
+// Reading the file is no change, nor is a change in another folder. Once that change has
+// shown, the system has passed on what came before it.
+TEST_F(ChangeWatchTest, NothingShowsWhereNothingChanged)
+{
+    const fs::path elsewhere = m_dir.Path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    testing::WriteFile(elsewhere / "x.dat", "");
+    const ChangeWatch::Handle file = m_watch.WatchFile(m_file);
+    const ChangeWatch::Handle names = m_watch.WatchDirectory(m_program);
+    const ChangeWatch::Handle other = m_watch.WatchFile(elsewhere / "x.dat");
+    EXPECT_EQ(ReadAll(m_file), "[s]\nk=1\n");
+    testing::WriteFile(elsewhere / "x.dat", "x");
+    ASSERT_TRUE(ShowsChange(other));
+    EXPECT_TRUE(file.Unchanged());
+    EXPECT_TRUE(names.Unchanged());
+}
+
+// The watches of one directory share its notification; once it fires, they count changed
+// for good without another wait, and a new watch gets a new one. Each is closed when its last
+// watch goes.
+TEST_F(ChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItFires)
+{
+    testing::FaultyWatchKernel kernel;
+    {
+        ChangeWatch watch(&kernel);
+        ChangeWatch::Handle first = watch.WatchFile(m_file);
+        const int perWatch = kernel.made; // the folders above, and the directory
+        ChangeWatch::Handle second = watch.WatchFile(m_file);
+        EXPECT_EQ(kernel.made, perWatch);
+        WriteInfoFile(m_above, m_program);
+        ASSERT_TRUE(ShowsChange(first));
+        const int waits = kernel.waits;
+        EXPECT_FALSE(second.Unchanged());
+        EXPECT_EQ(kernel.waits, waits);
+        const ChangeWatch::Handle third = watch.WatchFile(m_file);
+        EXPECT_EQ(kernel.made, perWatch + 1) << "the folders above are shared still";
+        EXPECT_TRUE(third.Unchanged());
+        first = ChangeWatch::Handle();
+        EXPECT_EQ(kernel.closed, 0);
+        second = ChangeWatch::Handle();
+        EXPECT_EQ(kernel.closed, 1);
+    }
+    EXPECT_EQ(kernel.closed, kernel.made);
+}
+
+// Where the watch cannot be trusted it is not had: the file is proved by its stamp.
+TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
+{
+    struct Case
+    {
+        const char* name;
+        void (*fault)(testing::FaultyWatchKernel& kernel, const fs::path& program);
+    };
+    const Case cases[] = {
+        {"notifications refused",
+         [](testing::FaultyWatchKernel& k, const fs::path&) { k.refuseNotifications = true; }},
+        {"the program directory refused",
+         [](testing::FaultyWatchKernel& k, const fs::path& p) { k.refusedFolder = p; }},
+        {"a folder above refused",
+         [](testing::FaultyWatchKernel& k, const fs::path& p) { k.refusedFolder = p.parent_path(); }},
+        {"a network drive",
+         [](testing::FaultyWatchKernel& k, const fs::path&) { k.driveType = DRIVE_REMOTE; }},
+        {"a removable drive",
+         [](testing::FaultyWatchKernel& k, const fs::path&) { k.driveType = DRIVE_REMOVABLE; }},
+        {"a CD", [](testing::FaultyWatchKernel& k, const fs::path&) { k.driveType = DRIVE_CDROM; }},
+        {"a junction above",
+         [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p.parent_path(); }},
+        {"the program directory a junction",
+         [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::FaultyWatchKernel kernel;
+        c.fault(kernel, m_program);
+        {
+            ChangeWatch watch(&kernel);
+            EXPECT_FALSE(watch.WatchFile(m_file).IsWatching());
+            EXPECT_FALSE(watch.WatchDirectory(m_program).IsWatching());
+        }
+        EXPECT_EQ(kernel.closed, kernel.made);
+    }
+    testing::FaultyWatchKernel kernel;
+    kernel.driveType = DRIVE_RAMDISK;
+    EXPECT_TRUE(ChangeWatch(&kernel).WatchFile(m_file).IsWatching());
+}
+
+// A wait that fails: nothing watched is trusted, and nothing more is watched.
+TEST_F(ChangeWatchTest, AFailedWaitCountsEveryWatchChangedForGood)
+{
+    testing::FaultyWatchKernel kernel;
+    {
+        ChangeWatch watch(&kernel);
+        const ChangeWatch::Handle file = watch.WatchFile(m_file);
+        const ChangeWatch::Handle names = watch.WatchDirectory(m_program);
+        EXPECT_TRUE(names.Unchanged());
+        kernel.failWaits = true;
+        EXPECT_FALSE(file.Unchanged());
+        kernel.failWaits = false;
+        EXPECT_FALSE(names.Unchanged());
+        EXPECT_FALSE(watch.WatchFile(m_file).IsWatching());
+        EXPECT_EQ(kernel.closed, kernel.made) << "every notification closed at the failure";
+    }
+}
+
+TEST_F(ChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
+{
+    testing::FaultyWatchKernel kernel;
+    ChangeWatch watch(SystemWatchKernel());
+    ChangeWatch::Handle file = watch.WatchFile(m_file);
+    EXPECT_TRUE(file.Unchanged());
+    watch.UseKernel(&kernel);
+    EXPECT_FALSE(file.Unchanged());
+    file = watch.WatchFile(m_file);
+    EXPECT_TRUE(file.Unchanged());
+    EXPECT_GT(kernel.waits, 0);
+}
 
 #endif
 

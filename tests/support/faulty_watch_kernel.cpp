@@ -31,7 +31,7 @@ std::optional<unsigned long> FaultyWatchKernel::Attributes(const std::filesystem
 WatchKernel::Notification FaultyWatchKernel::FindFirstChange(const std::filesystem::path& dir,
                                                              unsigned long filter)
 {
-    if (refuseNotifications)
+    if (refuseNotifications || (!refusedFolder.empty() && dir == refusedFolder))
     {
         return nullptr;
     }

@@ -23,7 +23,8 @@ public:
     void CloseChange(Notification notification) override;
     unsigned long WaitAny(const Notification* notifications, unsigned long count) override;
 
-    bool refuseNotifications = false;  // as when the folder cannot be opened for them
+    bool refuseNotifications = false;  // as when the folders cannot be opened for them
+    std::filesystem::path refusedFolder; // one folder refused
     bool failWaits = false;            // WAIT_FAILED at every wait
     std::optional<unsigned> driveType; // the real one when not set (DRIVE_REMOTE: a share)
     std::filesystem::path junction;    // a folder said to be a reparse point
