@@ -334,6 +334,43 @@ bool ShowsChange(const ChangeWatch::Handle& handle)
     return true;
 }
 
+// Wine passes a change on through its server at a time of its own, and may pass one made just
+// before a notification was asked for on to it (a change counted twice: no value is stale,
+// but a test of what shows would be misled). The server hears every change in the order
+// they were made: once a change made in `dir` now has shown, every change made before it
+// has been passed on.
+void Settle(const fs::path& dir)
+{
+    static int settled = 0;
+    WatchKernel* kernel = SystemWatchKernel();
+    WatchKernel::Notification notification =
+        kernel->FindFirstChange(dir, FILE_NOTIFY_CHANGE_FILE_NAME);
+    ASSERT_NE(notification, nullptr);
+    testing::WriteFile(dir / ("settled-" + std::to_string(++settled)), "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (kernel->WaitAny(&notification, 1) == WAIT_TIMEOUT &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(kernel->WaitAny(&notification, 1), WAIT_OBJECT_0);
+    kernel->CloseChange(notification);
+}
+
+// The fixture's files, made and passed on before a test's watches are put.
+class SettledChangeWatchTest : public ChangeWatchTest
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(m_settle);
+        ChangeWatchTest::SetUp();
+        Settle(m_settle);
+    }
+
+    const fs::path m_settle = m_dir.Path() / "settle";
+};
+
 TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
 {
     for (const fs::path& path : {fs::path("rominfo.dat"), fs::path("\\rominfo.dat"),
@@ -351,7 +388,7 @@ TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
 // A notification tells that something in the directory changed, not what: every change of
 // the directory shows to the watch of its info file, another file's too. The watch of the
 // names need not see a file's bytes.
-TEST_F(ChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
+TEST_F(SettledChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
 {
     const Change cases[] = {
         {"the info file written", WriteInfoFile, true, false},
@@ -367,8 +404,10 @@ TEST_F(ChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
         const testing::TempDir dir;
         const fs::path above = dir.Path() / "above";
         const fs::path program = above / "program";
+        fs::create_directory(dir.Path() / "settle");
         fs::create_directories(program);
         testing::WriteFile(program / "rominfo.dat", "[s]\nk=1\n");
+        Settle(dir.Path() / "settle");
         ChangeWatch watch(SystemWatchKernel());
         {
             const ChangeWatch::Handle file = watch.WatchFile(program / "rominfo.dat");
@@ -387,11 +426,12 @@ TEST_F(ChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
 
 // Reading the file is no change, nor is a change in another folder. Once that change has
 // shown, the system has passed on what came before it.
-TEST_F(ChangeWatchTest, NothingShowsWhereNothingChanged)
+TEST_F(SettledChangeWatchTest, NothingShowsWhereNothingChanged)
 {
     const fs::path elsewhere = m_dir.Path() / "elsewhere";
     fs::create_directory(elsewhere);
     testing::WriteFile(elsewhere / "x.dat", "");
+    Settle(m_settle);
     const ChangeWatch::Handle file = m_watch.WatchFile(m_file);
     const ChangeWatch::Handle names = m_watch.WatchDirectory(m_program);
     const ChangeWatch::Handle other = m_watch.WatchFile(elsewhere / "x.dat");
@@ -405,7 +445,7 @@ TEST_F(ChangeWatchTest, NothingShowsWhereNothingChanged)
 // The watches of one directory share its notification; once it fires, they count changed
 // for good without another wait, and a new watch gets a new one. Each is closed when its last
 // watch goes.
-TEST_F(ChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItFires)
+TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItFires)
 {
     testing::FaultyWatchKernel kernel;
     {
@@ -473,7 +513,7 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
 }
 
 // A wait that fails: nothing watched is trusted, and nothing more is watched.
-TEST_F(ChangeWatchTest, AFailedWaitCountsEveryWatchChangedForGood)
+TEST_F(SettledChangeWatchTest, AFailedWaitCountsEveryWatchChangedForGood)
 {
     testing::FaultyWatchKernel kernel;
     {
@@ -490,7 +530,7 @@ TEST_F(ChangeWatchTest, AFailedWaitCountsEveryWatchChangedForGood)
     }
 }
 
-TEST_F(ChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
+TEST_F(SettledChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
 {
     testing::FaultyWatchKernel kernel;
     ChangeWatch watch(SystemWatchKernel());
