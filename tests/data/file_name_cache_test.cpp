@@ -449,6 +449,7 @@ TEST(WatchedFileNames, ADirectoryThatCannotBeWatchedIsProvedByItsStamp)
     }
     EXPECT_EQ(access.listings, 2);
     EXPECT_EQ(access.stats, 3) << "no watch: every look asks the stamp";
+    EXPECT_FALSE(watch.WatchDirectory(temp.Path()).IsWatching());
 }
 
 #endif // __linux__

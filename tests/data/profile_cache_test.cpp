@@ -599,6 +599,7 @@ TEST_F(WatchedProfileTest, AFileThatCannotBeWatchedIsProvedByItsStamp)
         EXPECT_EQ(Read(cache), "2");
         EXPECT_EQ(m_access.stats, stats + 1);
         EXPECT_EQ(m_access.reads, reads) << "clean once the window is over";
+        EXPECT_FALSE(watch.WatchFile(File()).IsWatching());
     }
 }
 
@@ -619,6 +620,7 @@ TEST_F(WatchedProfileTest, AnOverflowReadsEveryFileAgain)
     EXPECT_EQ(Read(cache), "1");
     EXPECT_EQ(cache.Read("s", "k", other), "2");
     EXPECT_EQ(m_access.reads, 4);
+    EXPECT_EQ(kernel.overflows, 0) << "the overflow was read";
     EXPECT_EQ(Read(cache), "1");
     EXPECT_EQ(cache.Read("s", "k", other), "2");
     EXPECT_EQ(m_access.reads, 4) << "both watched again";
@@ -641,6 +643,7 @@ TEST_F(WatchedProfileTest, AFailedDescriptorLeavesEveryFileToItsStamp)
     kernel.failReads = true;
     testing::WriteFile(File(), "[s]\nk=2\n");
     EXPECT_EQ(Read(cache), "2");
+    EXPECT_EQ(kernel.failedReads, 1);
     // Not watched, racy: read again until the window is over, each read stat-ed.
     testing::WriteFile(File(), "[s]\nk=3\n");
     EXPECT_EQ(Read(cache), "3");
