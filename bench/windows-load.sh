@@ -6,7 +6,7 @@
 # with firstime=1 (an empty list), in turn, three times each. The load is the difference of
 # the medians; vantorcl-check.exe --summary reads and checks the same files. Run by hand:
 #     bench/windows-load.sh build-windows-qt [ROWS ...]    (default: 3292 10000)
-# Needs vantorcl_bench of the default build (build/) to write the files.
+# Needs vantorcl_bench of the default build (build/, or $VANTORCL_BENCH) to write the files.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,7 +41,7 @@ build=$(cd "${1:?usage: $0 BUILD_FOLDER [ROWS ...]}" && pwd)
 shift
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(3292 10000)
-bench=$source/build/bench/vantorcl_bench
+bench=${VANTORCL_BENCH:-$source/build/bench/vantorcl_bench}
 [ -x "$bench" ] || die "build vantorcl_bench first (cmake --build --preset default)"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
