@@ -561,7 +561,7 @@ TEST_F(WatchedProfileTest, OtherFilesOfTheDirectoryChangeNothing)
     EXPECT_EQ(m_access.stats, 1);
 }
 
-// Where the file cannot be watched, its stamp proves it as before: racy at first, so a
+// Where the file cannot be watched, its stamp alone proves it: racy at first, so a
 // change within the tick is still seen, and trusted once the window is over.
 TEST_F(WatchedProfileTest, AFileThatCannotBeWatchedIsProvedByItsStamp)
 {
