@@ -27,13 +27,6 @@ constexpr unsigned long kDirectoryFilter =
 // them.
 constexpr unsigned long kFolderNamesFilter = FILE_NOTIFY_CHANGE_DIR_NAME;
 
-// Whether `path`'s root is a drive letter ("C:"), not a UNC share or a device path.
-bool HasDriveLetter(const fs::path& path)
-{
-    const std::wstring root = path.root_name().native();
-    return root.size() == 2 && root[1] == L':';
-}
-
 } // namespace
 
 WindowsWatches::Notification::Notification(WatchKernel* owner, const fs::path& folder,
@@ -79,13 +72,10 @@ bool WindowsWatches::CanWatch(const fs::path& normal, bool isFile)
 }
 
 // Only a disk of this machine tells of every change: a network drive's server does not
-// report what other machines write, and what a removable drive reports is not promised.
+// report what other machines write, and what a removable drive reports is not promised. The
+// root of a UNC path ("\\server\") is no fixed drive either.
 bool WindowsWatches::IsOnLocalDisk(const fs::path& normal)
 {
-    if (!HasDriveLetter(normal))
-    {
-        return false;
-    }
     const unsigned type = m_kernel->DriveType(normal.root_path());
     return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }

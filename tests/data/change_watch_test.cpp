@@ -373,9 +373,9 @@ protected:
 
 TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
 {
-    for (const fs::path& path : {fs::path("rominfo.dat"), fs::path("\\rominfo.dat"),
-                                 fs::path("C:rominfo.dat"), fs::path("\\\\server\\share\\x.dat"),
-                                 m_program / "missing.dat", m_program})
+    for (const fs::path& path :
+         {fs::path("rominfo.dat"), fs::path("\\rominfo.dat"), fs::path("C:rominfo.dat"),
+          fs::path("\\\\server\\share\\x.dat"), m_program / "missing.dat", m_program})
     {
         SCOPED_TRACE(path);
         EXPECT_FALSE(m_watch.WatchFile(path).IsWatching());
@@ -483,8 +483,8 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
          [](testing::FaultyWatchKernel& k, const fs::path&) { k.refuseNotifications = true; }},
         {"the program directory refused",
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.refusedFolder = p; }},
-        {"a folder above refused",
-         [](testing::FaultyWatchKernel& k, const fs::path& p) { k.refusedFolder = p.parent_path(); }},
+        {"a folder above refused", [](testing::FaultyWatchKernel& k, const fs::path& p)
+         { k.refusedFolder = p.parent_path(); }},
         {"a network drive",
          [](testing::FaultyWatchKernel& k, const fs::path&) { k.driveType = DRIVE_REMOTE; }},
         {"a removable drive",
@@ -494,6 +494,9 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p.parent_path(); }},
         {"the program directory a junction",
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p; }},
+        {"a folder above turned into a junction while the notifications are put",
+         [](testing::FaultyWatchKernel& k, const fs::path& p)
+         { k.junctionOnceNotified = p.parent_path(); }},
     };
     for (const Case& c : cases)
     {
