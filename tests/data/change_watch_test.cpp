@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/symlinks.h"
@@ -55,7 +56,8 @@ protected:
 };
 
 // What changes the files of a program directory, and whether the watch of its info file and
-// the watch of its names must show it.
+// the watch of its names must show it. Where a watch need not, inotify's must not; a
+// notification on Windows may, as it does not say what changed.
 struct Change
 {
     const char* name;
@@ -253,7 +255,8 @@ TEST_F(ChangeWatchTest, AFailedDescriptorCountsEveryWatchChangedForGood)
 class FlippingKernel final : public WatchKernel
 {
 public:
-    FlippingKernel(fs::path folder, fs::path target) : m_folder(std::move(folder)), m_target(target)
+    FlippingKernel(fs::path folder, fs::path target)
+        : m_folder(std::move(folder)), m_target(std::move(target))
     {
     }
 
