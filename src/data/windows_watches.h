@@ -1,10 +1,11 @@
 #pragma once
 
-// The change watch on Windows. A watch holds change notifications (FindFirstChange-
-// Notification) on the directory of a file, or on the directory watched, and one on the
-// folder names of every folder above, so that the directory's own rename or deletion, or a
-// folder's above it, shows; a check is one wait that does not wait, over the notifications
-// the watch holds.
+// The change watch on Windows. A watch holds two change notifications (FindFirstChange-
+// Notification): one on the directory of a file, or on the directory watched, and one on the
+// folder names of its parent, so that the directory's own rename or deletion shows; a check
+// is one wait that does not wait, over both. The folders further up are not watched: each
+// folder created or removed beside any of them (a temporary folder, a download) would count
+// as a change; a rename of one of them is seen by the stat of the next operation.
 //
 // It promises less than inotify: the system signals a notification after the writer's call
 // has returned, not inside it, so a change made in the last instant before a check may show

@@ -83,16 +83,17 @@ void RenameProgram(const fs::path& above, const fs::path& program)
 {
     fs::rename(program, above / "moved");
 }
-void RenameAbove(const fs::path& above, const fs::path&)
-{
-    fs::rename(above, above.parent_path() / "moved");
-}
 void CreateOtherFile(const fs::path&, const fs::path& program)
 {
     testing::WriteFile(program / "new.dat", "x");
 }
 
 #ifndef _WIN32
+
+void RenameAbove(const fs::path& above, const fs::path&)
+{
+    fs::rename(above, above.parent_path() / "moved");
+}
 
 TEST(LocalFileSystems, OnlyTheKernelsOwnDisksAndMemoryAreLocal)
 {
@@ -390,7 +391,7 @@ TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
 
 // A notification tells that something in the directory changed, not what: every change of
 // the directory shows to the watch of its info file, another file's too. The watch of the
-// names need not see a file's bytes.
+// names need not see a file's bytes. A folder above the parent is not watched.
 TEST_F(SettledChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
 {
     const Change cases[] = {
@@ -398,7 +399,6 @@ TEST_F(SettledChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
         {"a rename over the info file", RenameOverInfoFile, true, true},
         {"the info file deleted", DeleteInfoFile, true, true},
         {"the program directory renamed", RenameProgram, true, true},
-        {"a folder above renamed", RenameAbove, true, true},
         {"another file created", CreateOtherFile, true, true},
     };
     for (const Change& c : cases)
@@ -454,7 +454,7 @@ TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItF
     {
         ChangeWatch watch(&kernel);
         ChangeWatch::Handle first = watch.WatchFile(m_file);
-        const int perWatch = kernel.made; // the folders above, and the directory
+        const int perWatch = kernel.made; // the parent, and the directory
         ChangeWatch::Handle second = watch.WatchFile(m_file);
         EXPECT_EQ(kernel.made, perWatch);
         WriteInfoFile(m_above, m_program);
@@ -463,7 +463,7 @@ TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItF
         EXPECT_FALSE(second.Unchanged());
         EXPECT_EQ(kernel.waits, waits);
         const ChangeWatch::Handle third = watch.WatchFile(m_file);
-        EXPECT_EQ(kernel.made, perWatch + 1) << "the folders above are shared still";
+        EXPECT_EQ(kernel.made, perWatch + 1) << "the parent's is shared still";
         EXPECT_TRUE(third.Unchanged());
         first = ChangeWatch::Handle();
         EXPECT_EQ(kernel.closed, 0);
