@@ -136,7 +136,6 @@ std::optional<InotifyWatches::Watch> InotifyWatches::Place(const fs::path& norma
     added = added && AddWd(dir, kDirectoryMask, watch.dirWd);
     if (isFile)
     {
-        watch.name = normal.filename().string();
         added = added && AddWd(normal, kFileMask, watch.fileWd);
     }
     if (!added)
@@ -222,11 +221,6 @@ bool InotifyWatches::Unchanged(std::uint64_t id)
 
 void InotifyWatches::Drain()
 {
-    if (m_fd < 0)
-    {
-        ChangeAll();
-        return;
-    }
     std::ptrdiff_t got = m_kernel->QueuedBytes(m_fd);
     if (got == 0)
     {
@@ -271,10 +265,12 @@ void InotifyWatches::DispatchAll(const char* events, std::size_t size)
 
 void InotifyWatches::Dispatch(int wd, std::string_view name)
 {
-    // An event of a name concerns the directory's watch, and a file's only for its own name;
-    // an event of a watched inode itself concerns every watch that holds it. IN_IGNORED (the
-    // kernel dropped the watch: its inode went, its file system was unmounted) is one of
-    // those, as nothing more is heard of it. Its number stays among the uses of the watches
+    // An event of a watched inode itself concerns every watch that holds it; an event of a
+    // name in a directory, the directory's watch. A file's own inode tells of every change of
+    // the name it is found under: a rename over it or a delete lowers its link count
+    // (IN_ATTRIB), a rename of it moves it (IN_MOVE_SELF). IN_IGNORED (the kernel dropped
+    // the watch: its inode went, its file system was unmounted) is an event of the inode
+    // too, as nothing more is heard of it. Its number stays among the uses of the watches
     // that hold it until they go: should the kernel give it to another inode, that watch is
     // counted once more, and no watch in use is removed.
     const bool itself = name.empty();
@@ -283,7 +279,7 @@ void InotifyWatches::Dispatch(int wd, std::string_view name)
         const bool held = wd == watch.fileWd || wd == watch.dirWd ||
                           std::find(watch.ancestorWds.begin(), watch.ancestorWds.end(), wd) !=
                               watch.ancestorWds.end();
-        if (itself ? held : wd == watch.dirWd && (watch.fileWd < 0 || watch.name == name))
+        if (itself ? held : wd == watch.dirWd && watch.fileWd < 0)
         {
             watch.changed = true;
         }

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -45,7 +44,6 @@ private:
         int fileWd = -1;              // the file itself; -1 for a directory's watch
         int dirWd = -1;               // its directory, or the directory watched
         std::vector<int> ancestorWds; // every directory above, for its move or delete
-        std::string name;             // the file's name in its directory
         bool changed = false;
     };
 

@@ -28,7 +28,8 @@ public:
     // FindFirstChangeNotificationW on the directory `dir` for the changes of `filter`
     // (FILE_NOTIFY_CHANGE_*) to its entries, not those below: a handle that is signalled
     // once one has happened; null when refused.
-    virtual Notification FindFirstChange(const std::filesystem::path& dir, unsigned long filter) = 0;
+    virtual Notification FindFirstChange(const std::filesystem::path& dir,
+                                         unsigned long filter) = 0;
 
     virtual void CloseChange(Notification notification) = 0;
 

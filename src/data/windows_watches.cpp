@@ -4,8 +4,6 @@
 #include <utility>
 #include <windows.h>
 
-#include "data/folders_above.h"
-
 namespace vantorcl
 {
 
@@ -23,16 +21,9 @@ constexpr unsigned long kFileFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY
 // A directory's names: created, deleted, renamed, and their attributes.
 constexpr unsigned long kDirectoryFilter =
     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_ATTRIBUTES;
-// Each folder above: a folder in it created, deleted or renamed, the one on the path among
+// The directory's parent: a folder in it created, deleted or renamed, the directory among
 // them.
 constexpr unsigned long kFolderNamesFilter = FILE_NOTIFY_CHANGE_DIR_NAME;
-
-// Whether `path`'s root is a drive letter ("C:"), not a UNC share or a device path.
-bool HasDriveLetter(const fs::path& path)
-{
-    const std::wstring root = path.root_name().native();
-    return root.size() == 2 && root[1] == L':';
-}
 
 } // namespace
 
@@ -61,8 +52,8 @@ std::optional<std::uint64_t> WindowsWatches::Add(const fs::path& path, bool isFi
     }
     std::optional<Watch> watch = Place(normal, isFile);
     // A folder replaced by a junction while the notifications were put may have led one to
-    // another folder; looked at again now, with every notification in place, the path is
-    // plain, and any later change of a folder on it shows in the folder above.
+    // another folder; looked at again now, with both in place, the path is plain, and a later
+    // rename of the directory shows in its parent's.
     if (!watch || !IsPlain(normal, isFile))
     {
         return std::nullopt;
@@ -79,13 +70,10 @@ bool WindowsWatches::CanWatch(const fs::path& normal, bool isFile)
 }
 
 // Only a disk of this machine tells of every change: a network drive's server does not
-// report what other machines write, and what a removable drive reports is not promised.
+// report what other machines write, and what a removable drive reports is not promised. The
+// root of a UNC path ("\\server\") is no fixed drive either.
 bool WindowsWatches::IsOnLocalDisk(const fs::path& normal)
 {
-    if (!HasDriveLetter(normal))
-    {
-        return false;
-    }
     const unsigned type = m_kernel->DriveType(normal.root_path());
     return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
@@ -112,17 +100,11 @@ bool WindowsWatches::IsPlain(const fs::path& normal, bool isFile)
     return true;
 }
 
-// The notifications of one watch, from the top down and the directory last: every one is in
-// place before the file is opened. Nothing when one is refused, or when there would be more
-// than one wait can take.
+// The notifications of one watch, the parent's first and the directory's last: every one is
+// in place before the file is opened. Nothing when one is refused.
 std::optional<WindowsWatches::Watch> WindowsWatches::Place(const fs::path& normal, bool isFile)
 {
     const fs::path dir = isFile ? normal.parent_path() : normal;
-    const std::vector<fs::path> above = FoldersAbove(dir);
-    if (above.size() + 1 > MAXIMUM_WAIT_OBJECTS)
-    {
-        return std::nullopt;
-    }
     Watch watch;
     const auto notify = [this, &watch](const fs::path& folder, unsigned long filter)
     {
@@ -135,11 +117,7 @@ std::optional<WindowsWatches::Watch> WindowsWatches::Place(const fs::path& norma
         watch.notifications.push_back(std::move(notification));
         return true;
     };
-    bool placed = true;
-    for (const fs::path& folder : above)
-    {
-        placed = placed && notify(folder, kFolderNamesFilter);
-    }
+    bool placed = !dir.has_relative_path() || notify(dir.parent_path(), kFolderNamesFilter);
     placed = placed && notify(dir, isFile ? kFileFilter : kDirectoryFilter);
     return placed ? std::optional<Watch>(std::move(watch)) : std::nullopt;
 }

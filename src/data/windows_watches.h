@@ -1,19 +1,26 @@
 #pragma once
 
-// The change watch on Windows. A watch holds change notifications (FindFirstChange-
-// Notification) on the directory of a file, or on the directory watched, and one for the
-// folder names in every folder above, so that the directory's own rename or deletion, or a
-// folder's above it, shows; a check is one wait that does not wait over the notifications a
-// watch holds. What it promises is less than inotify's: the system signals a notification
-// after the writer's call has returned, not inside it, so a change made in the last instant
-// before a check may show only at a later check; and a notification says that something in
-// the directory changed, not what, so a change of any name or file in the directory counts
-// for every watch of it. Bytes written through a handle still open, or through a mapping,
-// may show only when the system updates the directory's entry (at the latest when the
-// writer closes the file). The caches stat their files at the start of each operation, so
-// whatever the watch shows late is seen by the next operation at the latest. Only local fixed
-// disks and RAM disks are watched: a network drive, a UNC path, a removable drive, a path
-// through a junction or a symbolic link is not, and its files are proved by their stamps.
+// The change watch on Windows. A watch holds two change notifications (FindFirstChange-
+// Notification): one on the directory of a file, or on the directory watched, and one on the
+// folder names of its parent, so that the directory's own rename or deletion shows; a check
+// is one wait that does not wait, over both. The folders further up are not watched: each
+// folder created or removed beside any of them (a temporary folder, a download) would count
+// as a change; a rename of one of them is seen by the stat of the next operation.
+//
+// It promises less than inotify: the system signals a notification after the writer's call
+// has returned, not inside it, so a change made in the last instant before a check may show
+// only at a later check; and a notification says that something in the directory changed,
+// not what, so a change of any name or file in the directory counts for every watch of it.
+// Bytes written through a handle still open, or through a mapping, may show only when the
+// system updates the directory's entry (at the latest when the writer closes the file). The
+// caches stat their files at the start of each operation, so whatever the watch shows late
+// is seen by the next operation at the latest. Under Wine, whose server passes changes on at
+// a time of its own, a notification asked for just after a change may fire for it: a change
+// counted twice, never one missed.
+//
+// Only local fixed disks and RAM disks are watched: a network drive, a UNC path, a removable
+// drive, a path through a junction or a symbolic link is not, and its files are proved by
+// their stamps.
 
 #include <cstdint>
 #include <filesystem>
@@ -48,8 +55,8 @@ private:
     // holding it count changed for good, and a new watch gets a new one.
     struct Notification
     {
-        Notification(WatchKernel* owner, const std::filesystem::path& folder,
-                     unsigned long changes, WatchKernel::Notification notification);
+        Notification(WatchKernel* owner, const std::filesystem::path& folder, unsigned long changes,
+                     WatchKernel::Notification notification);
         ~Notification();
         Notification(const Notification&) = delete;
         Notification& operator=(const Notification&) = delete;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/symlinks.h"
@@ -55,7 +56,8 @@ protected:
 };
 
 // What changes the files of a program directory, and whether the watch of its info file and
-// the watch of its names must show it.
+// the watch of its names must show it. Where a watch need not, inotify's must not; a
+// notification on Windows may, as it does not say what changed.
 struct Change
 {
     const char* name;
@@ -81,16 +83,17 @@ void RenameProgram(const fs::path& above, const fs::path& program)
 {
     fs::rename(program, above / "moved");
 }
-void RenameAbove(const fs::path& above, const fs::path&)
-{
-    fs::rename(above, above.parent_path() / "moved");
-}
 void CreateOtherFile(const fs::path&, const fs::path& program)
 {
     testing::WriteFile(program / "new.dat", "x");
 }
 
 #ifndef _WIN32
+
+void RenameAbove(const fs::path& above, const fs::path&)
+{
+    fs::rename(above, above.parent_path() / "moved");
+}
 
 TEST(LocalFileSystems, OnlyTheKernelsOwnDisksAndMemoryAreLocal)
 {
@@ -253,7 +256,8 @@ TEST_F(ChangeWatchTest, AFailedDescriptorCountsEveryWatchChangedForGood)
 class FlippingKernel final : public WatchKernel
 {
 public:
-    FlippingKernel(fs::path folder, fs::path target) : m_folder(std::move(folder)), m_target(target)
+    FlippingKernel(fs::path folder, fs::path target)
+        : m_folder(std::move(folder)), m_target(std::move(target))
     {
     }
 
@@ -373,9 +377,9 @@ protected:
 
 TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
 {
-    for (const fs::path& path : {fs::path("rominfo.dat"), fs::path("\\rominfo.dat"),
-                                 fs::path("C:rominfo.dat"), fs::path("\\\\server\\share\\x.dat"),
-                                 m_program / "missing.dat", m_program})
+    for (const fs::path& path :
+         {fs::path("rominfo.dat"), fs::path("\\rominfo.dat"), fs::path("C:rominfo.dat"),
+          fs::path("\\\\server\\share\\x.dat"), m_program / "missing.dat", m_program})
     {
         SCOPED_TRACE(path);
         EXPECT_FALSE(m_watch.WatchFile(path).IsWatching());
@@ -387,7 +391,7 @@ TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
 
 // A notification tells that something in the directory changed, not what: every change of
 // the directory shows to the watch of its info file, another file's too. The watch of the
-// names need not see a file's bytes.
+// names need not see a file's bytes. A folder above the parent is not watched.
 TEST_F(SettledChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
 {
     const Change cases[] = {
@@ -395,7 +399,6 @@ TEST_F(SettledChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
         {"a rename over the info file", RenameOverInfoFile, true, true},
         {"the info file deleted", DeleteInfoFile, true, true},
         {"the program directory renamed", RenameProgram, true, true},
-        {"a folder above renamed", RenameAbove, true, true},
         {"another file created", CreateOtherFile, true, true},
     };
     for (const Change& c : cases)
@@ -451,7 +454,7 @@ TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItF
     {
         ChangeWatch watch(&kernel);
         ChangeWatch::Handle first = watch.WatchFile(m_file);
-        const int perWatch = kernel.made; // the folders above, and the directory
+        const int perWatch = kernel.made; // the parent, and the directory
         ChangeWatch::Handle second = watch.WatchFile(m_file);
         EXPECT_EQ(kernel.made, perWatch);
         WriteInfoFile(m_above, m_program);
@@ -460,7 +463,7 @@ TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItF
         EXPECT_FALSE(second.Unchanged());
         EXPECT_EQ(kernel.waits, waits);
         const ChangeWatch::Handle third = watch.WatchFile(m_file);
-        EXPECT_EQ(kernel.made, perWatch + 1) << "the folders above are shared still";
+        EXPECT_EQ(kernel.made, perWatch + 1) << "the parent's is shared still";
         EXPECT_TRUE(third.Unchanged());
         first = ChangeWatch::Handle();
         EXPECT_EQ(kernel.closed, 0);
@@ -483,8 +486,8 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
          [](testing::FaultyWatchKernel& k, const fs::path&) { k.refuseNotifications = true; }},
         {"the program directory refused",
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.refusedFolder = p; }},
-        {"a folder above refused",
-         [](testing::FaultyWatchKernel& k, const fs::path& p) { k.refusedFolder = p.parent_path(); }},
+        {"a folder above refused", [](testing::FaultyWatchKernel& k, const fs::path& p)
+         { k.refusedFolder = p.parent_path(); }},
         {"a network drive",
          [](testing::FaultyWatchKernel& k, const fs::path&) { k.driveType = DRIVE_REMOTE; }},
         {"a removable drive",
@@ -494,6 +497,9 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p.parent_path(); }},
         {"the program directory a junction",
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p; }},
+        {"a folder above turned into a junction while the notifications are put",
+         [](testing::FaultyWatchKernel& k, const fs::path& p)
+         { k.junctionOnceNotified = p.parent_path(); }},
     };
     for (const Case& c : cases)
     {

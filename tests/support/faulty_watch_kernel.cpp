@@ -21,7 +21,9 @@ unsigned FaultyWatchKernel::DriveType(const std::filesystem::path& root)
 std::optional<unsigned long> FaultyWatchKernel::Attributes(const std::filesystem::path& path)
 {
     std::optional<unsigned long> attributes = SystemWatchKernel()->Attributes(path);
-    if (attributes && !junction.empty() && path == junction)
+    const bool isJunction =
+        (!junction.empty() && path == junction) || (m_notified && path == junctionOnceNotified);
+    if (attributes && isJunction)
     {
         *attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     }
@@ -37,6 +39,7 @@ WatchKernel::Notification FaultyWatchKernel::FindFirstChange(const std::filesyst
     }
     const Notification notification = SystemWatchKernel()->FindFirstChange(dir, filter);
     made += notification != nullptr ? 1 : 0;
+    m_notified = m_notified || (!junctionOnceNotified.empty() && dir == junctionOnceNotified);
     return notification;
 }
 

@@ -23,15 +23,19 @@ public:
     void CloseChange(Notification notification) override;
     unsigned long WaitAny(const Notification* notifications, unsigned long count) override;
 
-    bool refuseNotifications = false;  // as when the folders cannot be opened for them
-    std::filesystem::path refusedFolder; // one folder refused
-    bool failWaits = false;            // WAIT_FAILED at every wait
-    std::optional<unsigned> driveType; // the real one when not set (DRIVE_REMOTE: a share)
-    std::filesystem::path junction;    // a folder said to be a reparse point
+    bool refuseNotifications = false;           // as when the folders cannot be opened for them
+    std::filesystem::path refusedFolder;        // one folder refused
+    bool failWaits = false;                     // WAIT_FAILED at every wait
+    std::optional<unsigned> driveType;          // the real one when not set (DRIVE_REMOTE: a share)
+    std::filesystem::path junction;             // a folder said to be a reparse point
+    std::filesystem::path junctionOnceNotified; // one, after a notification on it was given
 
     int made = 0;   // notifications given
     int closed = 0; // and closed
     int waits = 0;
+
+private:
+    bool m_notified = false;
 };
 
 #else
