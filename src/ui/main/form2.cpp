@@ -30,8 +30,6 @@
 #include "ui/main/list_accessible.h"
 #include "ui/main/list_commands.h"
 #include "ui/main/list_header.h"
-#include "ui/main/list_reorder_batch.h"
-#include "ui/main/list_update_batch.h"
 #include "ui/main/list_view_controls.h"
 #include "ui/main/rom_list_model.h"
 #include "ui/main/search_box_accessible.h"
@@ -291,7 +289,7 @@ void Form2::Opening()
     SetLiteralWindowTitle(*this, DisplayText(std::string(kCaptionPrefix) + ReadListVersion(dir)));
     if (ShouldFillListAtOpening(dir))
     {
-        ListUpdateBatch batch(*m_model);
+        const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
         LoadAllRoms(List(), dir, m_runtime.Messages());
     }
 }
@@ -442,7 +440,7 @@ void Form2::ShowAll()
         return;
     }
     const BusyCursor busy;
-    ListUpdateBatch batch(*m_model);
+    const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
     List().ClearItems();
     LoadAllRoms(List(), m_runtime.ProgramDirectory(), m_runtime.Messages());
 }
@@ -454,7 +452,7 @@ void Form2::SearchForText()
         return;
     }
     const BusyCursor busy;
-    ListUpdateBatch batch(*m_model);
+    const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
     // The keyword is the typed text itself, in UTF-8; the search reads each name as it is
     // shown, whichever encoding its line has.
     RunSearchCommand(List(), m_runtime.ProgramDirectory(), m_searchText->text().toStdString(),
@@ -469,7 +467,7 @@ void Form2::ColumnClicked(int section)
     }
     {
         const BusyCursor busy;
-        ListReorderBatch batch(*m_model);
+        const RomListModel::Batch batch(*m_model, RomListModel::Announce::Layout);
         SortByColumn(List(), section + 1);
     }
     ShowSortIndicator();
