@@ -90,10 +90,9 @@ constexpr bool kFromFirstAppearance = true;
 class WindowManagerTest : public testing::Form2Test
 {
 protected:
-    static QPoint ScreenCentre()
-    {
-        return QGuiApplication::primaryScreen()->availableGeometry().center();
-    }
+    // In the X server's pixels, as the frames are measured: at a scale other than 100 %
+    // these are not Qt's.
+    static QPoint ScreenCentre() { return testing::WorkAreaOnScreen().center(); }
 
     // Opens the main window and waits until it is framed, placed for good (where the window
     // manager told no frame ahead, it is placed again once framed) and active.
@@ -145,18 +144,28 @@ protected:
 // The frame of `window` has its centre within 2 pixels of `centre` and stays there. From its
 // first appearance where the window manager told the frame before the window was mapped or
 // knows it from a window mapped before; else the window is placed again once it is framed.
+// A frame told only after the window appeared (a busy machine) may differ from the one it was
+// placed with by a pixel or two, and the window follows: it stays centred all the same.
 QPoint ExpectFrameCentredOn(const QWidget& window, QPoint centre, bool fromFirstAppearance)
 {
     if (!fromFirstAppearance)
     {
         testing::Settle(window);
     }
+    const auto expectCentred = [&](const QRect& frame)
+    {
+        const QPoint off = frame.center() - centre;
+        EXPECT_LE(std::abs(off.x()), 2) << "frame at " << frame.x() << "," << frame.y();
+        EXPECT_LE(std::abs(off.y()), 2) << "frame at " << frame.x() << "," << frame.y();
+        return off;
+    };
     const QRect first = FrameOnScreen(window);
-    const QPoint off = first.center() - centre;
-    EXPECT_LE(std::abs(off.x()), 2) << "frame at " << first.x() << "," << first.y();
-    EXPECT_LE(std::abs(off.y()), 2) << "frame at " << first.x() << "," << first.y();
+    const QPoint off = expectCentred(first);
     testing::Settle(window);
-    EXPECT_EQ(FrameOnScreen(window), first) << "the window moved after it appeared";
+    const QRect settled = FrameOnScreen(window);
+    expectCentred(settled);
+    EXPECT_LE((settled.topLeft() - first.topLeft()).manhattanLength(), 2)
+        << "the window moved after it appeared";
     return off;
 }
 
@@ -330,8 +339,10 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                       const QSize size = window.size();
                       const auto ownSize = [&]
                       {
+                          // The frame in the screen's pixels, the size in Qt's.
+                          const QSize shown = (QSizeF(size) * window.devicePixelRatioF()).toSize();
                           return testing::FrameOnScreen(window).size() ==
-                                 size.grownBy(testing::FrameExtents(window).value_or(QMargins()));
+                                 shown.grownBy(testing::FrameExtents(window).value_or(QMargins()));
                       };
                       ASSERT_TRUE(QTest::qWaitFor(ownSize, 5000)) << "not settled";
                       testing::RunTool(QStringLiteral("wmctrl"),
@@ -446,6 +457,128 @@ TEST_F(WindowManagerTest, EveryModalWindowStaysAboveTheMainWindowWhenItIsClicked
                       Report(modal.name, above ? QStringLiteral("stays above its owner")
                                                : QStringLiteral("falls behind its owner"));
                   });
+    }
+}
+
+// A click on the blocked main window, which takes no input, leaves the modal window the
+// active one, so that its key (Alt+F4) closes the modal window in front rather than nothing.
+TEST_F(WindowManagerTest, AClickOnTheBlockedMainWindowLeavesTheModalWindowActive)
+{
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        SCOPED_TRACE(modal.name);
+        WithModal(modal,
+                  [&](QWidget& window)
+                  {
+                      QPointer<QWidget> shown = &window;
+                      ASSERT_TRUE(testing::WaitUntilActive(window));
+                      // In the list, left of the modal window, which lies in the middle.
+                      const QRect list = testing::ControlOnScreen(*form->centralWidget());
+                      const QPoint at(list.left() + 20, list.top() + list.height() / 2);
+                      ASSERT_FALSE(FrameOnScreen(window).contains(at));
+                      testing::RunTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(at.x()),
+                                        QString::number(at.y()), QStringLiteral("click"),
+                                        QStringLiteral("1")});
+                      testing::Settle(*form);
+                      EXPECT_TRUE(testing::WaitUntilActiveWithoutAsking(window))
+                          << "the blocked main window took the activation";
+                      testing::RunTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("key"), QStringLiteral("alt+F4")});
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&] { return shown == nullptr || !shown->isVisible(); }, 5000))
+                          << "Alt+F4 closed nothing";
+                      EXPECT_TRUE(form->isVisible());
+                  });
+        // The main window is the active one again, for the program as for the window manager.
+        EXPECT_TRUE(testing::WaitUntilActiveWithoutAsking(*form));
+    }
+}
+
+// Gives the window manager a moment to change the frame of `window` after a request (where it
+// takes the request), and the program to answer the change.
+void WaitForAChange(const QWidget& window)
+{
+    const QRect frame = FrameOnScreen(window);
+    QTest::qWaitFor([&] { return FrameOnScreen(window) != frame; }, 500);
+    testing::Settle(window);
+    QTest::qWait(100);
+}
+
+// Where the window manager offers fullscreen (or maximising) on a fixed window all the same,
+// entering it and leaving it again leaves the window framed, at its size and where it was.
+TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
+{
+    const std::vector<ClosingWay> asks = {
+        // icewm's and xfwm4's key for it.
+        {"Alt+F11",
+         [](const QWidget& window)
+         {
+             for (int i = 0; i < 2; ++i)
+             {
+                 ASSERT_TRUE(testing::WaitUntilActive(window));
+                 testing::RunTool(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("alt+F11")});
+                 WaitForAChange(window);
+             }
+         }},
+        {"fullscreen",
+         [](const QWidget& window)
+         {
+             for (const char* change : {"add,fullscreen", "remove,fullscreen"})
+             {
+                 testing::RunTool(QStringLiteral("wmctrl"),
+                                  {QStringLiteral("-i"), QStringLiteral("-r"),
+                                   QString::number(window.winId()), QStringLiteral("-b"),
+                                   QLatin1String(change)});
+                 WaitForAChange(window);
+             }
+         }},
+        {"maximised",
+         [](const QWidget& window)
+         {
+             for (const char* change :
+                  {"add,maximized_vert,maximized_horz", "remove,maximized_vert,maximized_horz"})
+             {
+                 testing::RunTool(QStringLiteral("wmctrl"),
+                                  {QStringLiteral("-i"), QStringLiteral("-r"),
+                                   QString::number(window.winId()), QStringLiteral("-b"),
+                                   QLatin1String(change)});
+                 WaitForAChange(window);
+             }
+         }},
+    };
+    OpenFramed();
+    for (const ModalWindow& modal : ModalWindows())
+    {
+        for (const ClosingWay& ask : asks)
+        {
+            SCOPED_TRACE(std::string(modal.name) + " " + ask.name);
+            WithModal(modal,
+                      [&](QWidget& window)
+                      {
+                          // Where the user asks it: in the active window, placed for good.
+                          ASSERT_TRUE(testing::WaitUntilActive(window));
+                          testing::Settle(window);
+                          WaitForAChange(window);
+                          const QRect before = FrameOnScreen(window);
+                          const QSize size = window.size();
+                          ask.close(window);
+                          // The window's own answer may come a moment after the manager's.
+                          QTest::qWaitFor([&] { return FrameOnScreen(window) == before; }, 3000);
+                          testing::Settle(window);
+                          const QRect after = FrameOnScreen(window);
+                          EXPECT_EQ(after, before)
+                              << "at " << after.x() << "," << after.y() << " " << after.width()
+                              << "x" << after.height() << ", was at " << before.x() << ","
+                              << before.y() << " " << before.width() << "x" << before.height();
+                          EXPECT_EQ(window.size(), size);
+                          EXPECT_GT(testing::FrameExtents(window).value_or(QMargins()).top(), 0)
+                              << "no title bar";
+                          EXPECT_FALSE(testing::HasState(window, QStringLiteral("FULLSCREEN")));
+                      });
+        }
     }
 }
 

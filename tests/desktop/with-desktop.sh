@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
 # Runs one command on a desktop of its own: a new Xvfb display (1280 x 800) with a window
-# manager, and with --a11y the accessibility bus, so that Qt programs join it. Every test that
-# needs a real screen runs under this, each on its own display; the display, the window
-# manager and the buses end with the command.
-#   tests/desktop/with-desktop.sh [--wm NAME] [--a11y] [--size WxH] COMMAND [ARG...]
-# NAME is one of openbox (the default), mutter, kwin, xfwm4, metacity, icewm; the variable
-# VANTORCL_DESKTOP_WM names one too, for runs whose command line is fixed (test discovery).
+# manager, and with --a11y the accessibility bus, so that Qt programs join it; with --dpi the
+# desktop's font resolution (Xft.dpi: 144 is a desktop scaled to 150 %, 192 to 200 %), which
+# the manager and the program both read; with --scale N a screen N times as dense: N times the
+# size, with Qt's own factor N (QT_SCALE_FACTOR) for the command. Every test that needs a real
+# screen runs under this, each on its own display; the display, the window manager and the
+# buses end with the command.
+#   tests/desktop/with-desktop.sh [--wm NAME] [--a11y] [--size WxH] [--dpi N] [--scale N]
+#                                 COMMAND [ARG...]
+# NAME is one of openbox (the default), mutter, kwin, xfwm4, metacity, icewm; the variables
+# VANTORCL_DESKTOP_WM, VANTORCL_DESKTOP_DPI and VANTORCL_DESKTOP_SCALE give them too, for runs
+# whose command line is fixed (test discovery).
 # The command finds the manager's name in VANTORCL_DESKTOP_WM.
 set -euo pipefail
 
 a11y=0
-size=1280x800
+dpi=${VANTORCL_DESKTOP_DPI:-}
+scale=${VANTORCL_DESKTOP_SCALE:-}
+size=
 wm=${VANTORCL_DESKTOP_WM:-openbox}
 while [ $# -gt 0 ]; do
     case "$1" in
         --a11y) a11y=1; shift ;;
         --size) size="$2"; shift 2 ;;
+        --dpi) dpi="$2"; shift 2 ;;
+        --scale) scale="$2"; shift 2 ;;
         --wm) wm="$2"; shift 2 ;;
         *) break ;;
     esac
 done
 [ $# -gt 0 ] || {
-    echo "usage: $0 [--wm NAME] [--a11y] [--size WxH] COMMAND [ARG...]" >&2
+    echo "usage: $0 [--wm NAME] [--a11y] [--size WxH] [--dpi N] [--scale N] COMMAND [ARG...]" >&2
     exit 2
 }
+if [ -z "$size" ]; then
+    size=$((1280 * ${scale:-1}))x$((800 * ${scale:-1}))
+fi
 case "$wm" in
     openbox | mutter | kwin | xfwm4 | metacity | icewm) ;;
     *) echo "$0: unknown window manager '$wm'" >&2; exit 2 ;;
@@ -41,6 +53,8 @@ if [ "$needs_bus" = 1 ] && [ -z "${VANTORCL_DESKTOP_IN_BUS:-}" ]; then
     chmod 700 "$runtime"
     args=(--wm "$wm" --size "$size")
     [ "$a11y" = 1 ] && args+=(--a11y)
+    [ -n "$dpi" ] && args+=(--dpi "$dpi")
+    [ -n "$scale" ] && args+=(--scale "$scale")
     set +e
     VANTORCL_DESKTOP_IN_BUS=1 XDG_RUNTIME_DIR=$runtime \
         dbus-run-session -- "$0" "${args[@]}" "$@"
@@ -70,6 +84,10 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
+# The resource database, as xrdb would load it, before any program reads it.
+if [ -n "$dpi" ]; then
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
+fi
 # Services the bus starts on demand (kwin's shortcut service) go to this display, as X11
 # programs: they end with the display (on Qt's offscreen platform, which the test's caller may
 # have chosen, one would outlive the run) and grab their keys there.
@@ -142,6 +160,7 @@ case "$wm" in
 esac
 
 export QT_QPA_PLATFORM=xcb
+[ -n "$scale" ] && export QT_SCALE_FACTOR=$scale
 if [ "$a11y" = 1 ]; then
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 fi

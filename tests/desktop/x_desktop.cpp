@@ -122,20 +122,32 @@ bool ListedForTaskBars(const QWidget& window)
            !HasState(window, QStringLiteral("SKIP_TASKBAR"));
 }
 
+bool WaitUntilActiveWithoutAsking(const QWidget& window)
+{
+    return QTest::qWaitFor(
+        [&]
+        {
+            return window.isActiveWindow() &&
+                   RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
+        },
+        3000);
+}
+
 bool WaitUntilActive(const QWidget& window)
 {
-    const auto active = [&]
-    {
-        return window.isActiveWindow() &&
-               RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
-    };
-    if (QTest::qWaitFor(active, 3000))
+    if (WaitUntilActiveWithoutAsking(window))
     {
         return true;
     }
     RunTool(QStringLiteral("wmctrl"),
             {QStringLiteral("-i"), QStringLiteral("-a"), WindowId(window)});
-    return QTest::qWaitFor(active, 10000);
+    return QTest::qWaitFor(
+        [&]
+        {
+            return window.isActiveWindow() &&
+                   RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
+        },
+        10000);
 }
 
 bool ViewableOnScreen(const QWidget& window)
@@ -170,6 +182,33 @@ QRect FrameOnScreen(const QWidget& window)
     }
     // left, right, top, bottom
     return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
+QRect WorkAreaOnScreen()
+{
+    const QString out = RunTool(QStringLiteral("xprop"),
+                                {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    const QStringList values = out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (values.size() >= 4)
+    {
+        return QRect(values[0].trimmed().toInt(), values[1].trimmed().toInt(),
+                     values[2].trimmed().toInt(), values[3].trimmed().toInt());
+    }
+    const QString root = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
+    return QRect(0, 0, WinInfoValue(root, QStringLiteral("Width")),
+                 WinInfoValue(root, QStringLiteral("Height")));
+}
+
+QRect ControlOnScreen(const QWidget& widget)
+{
+    const QWidget& window = *widget.window();
+    const QString report =
+        RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(window)});
+    const QPoint inside(WinInfoValue(report, QStringLiteral("Absolute upper-left X")),
+                        WinInfoValue(report, QStringLiteral("Absolute upper-left Y")));
+    const QRectF place(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    const qreal scale = window.devicePixelRatioF();
+    return QRectF(place.topLeft() * scale, place.size() * scale).toRect().translated(inside);
 }
 
 QStringList AllowedActions(const QWidget& window)

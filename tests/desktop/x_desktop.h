@@ -28,6 +28,14 @@ bool WaitUntilFramed(const QWidget& window);
 // root window coordinates.
 QRect FrameOnScreen(const QWidget& window);
 
+// The area of the screen that windows may cover (_NET_WORKAREA, task bars left out), in the X
+// server's pixels, as the window manager tells it; the whole root window where it tells none.
+QRect WorkAreaOnScreen();
+
+// Where `widget`, a control of a window on screen, lies in the X server's pixels: the window's
+// inside where the X server shows it, and the control's place in it at the window's scale.
+QRect ControlOnScreen(const QWidget& widget);
+
 // The actions the window manager offers on `window` (_NET_WM_ALLOWED_ACTIONS), without
 // their "_NET_WM_ACTION_" prefix: "MOVE", "MINIMIZE", "CLOSE", ...
 QStringList AllowedActions(const QWidget& window);
@@ -58,6 +66,10 @@ bool ListedForTaskBars(const QWidget& window);
 // window manager that keeps the focus from a window it maps while the machine is busy (focus
 // stealing prevention) is asked to activate it, as a click on it would.
 bool WaitUntilActive(const QWidget& window);
+
+// Waits a little while for the window manager to have made `window` the active one, as Qt
+// also sees it, asking nothing of it.
+bool WaitUntilActiveWithoutAsking(const QWidget& window);
 
 // Whether the X server shows `window` at all (mapped and viewable).
 bool ViewableOnScreen(const QWidget& window);

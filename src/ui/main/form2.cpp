@@ -1,5 +1,6 @@
 #include "ui/main/form2.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -40,10 +41,12 @@
 #include "ui/runtime/enter_clicks.h"
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/menu_bar_keys.h"
+#include "ui/runtime/modal_block.h"
 #include "ui/runtime/twips.h"
 #include "ui/runtime/twips_geometry.h"
 #include "ui/runtime/window_placement.h"
 #include "ui/runtime/window_title.h"
+#include "ui/runtime/x11_window_manager.h"
 
 namespace vantorcl
 {
@@ -88,6 +91,9 @@ Form2::Form2(FormRuntime& runtime, QWidget* parent) : QMainWindow(parent), m_run
     WatchMouseMoves();
     ResizeInside(kInsideWidth, kInsideHeight);
     m_listView->setFocus(Qt::OtherFocusReason);
+    // Asked now, the window manager's answer is in by the time the opening has run and the
+    // window is centred by its frame.
+    RequestFrameExtents(*this);
 
     Opening();
 }
@@ -309,12 +315,28 @@ void Form2::setVisible(bool visible)
     {
         m_centred = true;
         CentreOnScreen(*this);
+        KeepShowAllOnScreen();
     }
     QMainWindow::setVisible(visible);
     if (visible)
     {
         Relayout();
     }
+}
+
+void Form2::KeepShowAllOnScreen()
+{
+    // Show All stands where it was designed wherever a window of the designed width fits on
+    // the screen. On a screen too narrow for that (a small one at 200 %) the widest window
+    // it holds would cut the button off for good, so it moves left by what is missing,
+    // keeping its designed distance from the right edge, but never over OK.
+    const float room = PixelsToTwips(RoomOnScreen(*this).width());
+    const float fromRightEdge = kInsideWidth - kCommand1Place.left;
+    // As far from OK as OK stands from the search box.
+    const float gap = kCommand2Place.left - (kSearchTextPlace.left + kSearchTextPlace.width);
+    const float besideOk = kCommand2Place.left + kCommand2Place.width + gap;
+    const float left = std::max(besideOk, std::min(kCommand1Place.left, room - fromRightEdge));
+    m_command1->move(TwipsToPixels(left), m_command1->y());
 }
 
 bool Form2::event(QEvent* event)
@@ -413,6 +435,10 @@ void Form2::Relayout()
 
 void Form2::ShowAll()
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     const BusyCursor busy;
     const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
     List().ClearItems();
@@ -421,6 +447,10 @@ void Form2::ShowAll()
 
 void Form2::SearchForText()
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     const BusyCursor busy;
     const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
     // The keyword is the typed text itself, in UTF-8; the search reads each name as it is
@@ -431,6 +461,10 @@ void Form2::SearchForText()
 
 void Form2::ColumnClicked(int section)
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     {
         const BusyCursor busy;
         const RomListModel::Batch batch(*m_model, RomListModel::Announce::Layout);
@@ -449,11 +483,19 @@ void Form2::ShowSortIndicator()
 
 void Form2::ExitProgram()
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     m_runtime.EndProgram();
 }
 
 void Form2::OpenHelpWindow(const OpenWindowFn& open)
 {
+    if (BlockedByModalWindow(*this))
+    {
+        return;
+    }
     if (open)
     {
         open(this);

@@ -66,7 +66,11 @@ private:
     void Opening();
 
     void Relayout();
+    void KeepShowAllOnScreen();
 
+    // The commands. Each does nothing while a modal window blocks the main window: mouse and
+    // keys cannot reach it then, and neither may a request that comes another way (an
+    // assistive technology's "Press" on a button or a menu item).
     void ShowAll();
     void SearchForText();
     void ColumnClicked(int section);

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/runtime/blocked_window_clicks.h"
+
 namespace vantorcl
 {
 namespace
@@ -68,6 +70,7 @@ private:
 
 void KeepWithOwner(QWidget& modal)
 {
+    KeepClicksOffBlockedWindows();
     QWidget* owner = modal.parentWidget() != nullptr ? modal.parentWidget()->window() : nullptr;
     new OwnerWatch(modal, owner);
 }

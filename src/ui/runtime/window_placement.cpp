@@ -1,11 +1,12 @@
 #include "ui/runtime/window_placement.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <cmath>
 #include <optional>
 
 #include "ui/runtime/x11_window_manager.h"
@@ -19,10 +20,16 @@ namespace vantorcl
 namespace
 {
 
-// The frame another window of ours has on screen. Where the window manager does not tell a
-// frame before mapping, the frame it drew around a window already mapped is the best guess
-// for the next one: the common window managers draw the same frame around every window with
-// a title bar.
+// A frame the window manager tells, in the X server's pixels, in the device-independent
+// pixels the window is placed in: at a scale other than 100 % the two differ.
+QMarginsF InPlacementPixels(QMargins onScreen, const QWidget& window)
+{
+    return QMarginsF(onScreen) / window.devicePixelRatioF();
+}
+
+// The frame another window of ours has on screen. Where the window manager has not told a
+// frame yet, the frame it drew around a window already mapped is the best guess for the next
+// one: the common window managers draw the same frame around every window with a title bar.
 std::optional<QMargins> FrameOfAnotherWindow(const QWidget& window)
 {
     for (const QWidget* other : QApplication::topLevelWidgets())
@@ -41,22 +48,23 @@ std::optional<QMargins> FrameOfAnotherWindow(const QWidget& window)
 }
 
 // The frame around a window not shown yet: none for a frameless one; the X11 window
-// manager's answer where it gives one, else the frame of a window of ours it has framed
-// already, else what the platform knows (Windows and offscreen know it once the native
-// window exists; elsewhere it may be nothing).
-QMargins FrameMargins(QWidget& window)
+// manager's answer where it has given one already, else the frame of a window of ours it has
+// framed, else what the platform knows (Windows and offscreen know it once the native window
+// exists; elsewhere it may be nothing). A frame told later is taken in when it comes.
+QMarginsF FrameMargins(QWidget& window)
 {
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint))
     {
         return {};
     }
-    if (const std::optional<QMargins> extents = RequestFrameExtents(window))
+    RequestFrameExtents(window);
+    if (const std::optional<QMargins> extents = FrameExtents(window))
     {
-        return *extents;
+        return InPlacementPixels(*extents, window);
     }
     if (const std::optional<QMargins> extents = FrameOfAnotherWindow(window))
     {
-        return *extents;
+        return InPlacementPixels(*extents, window);
     }
     window.winId();
     const QRect frame = window.frameGeometry();
@@ -65,94 +73,173 @@ QMargins FrameMargins(QWidget& window)
                     frame.right() - inside.right(), frame.bottom() - inside.bottom());
 }
 
-// Moves `window` so that its frame, of the size `margins` give it, is centred on `centre`.
-void PlaceInside(QWidget& window, QMargins margins, QPoint centre)
+// Where a window's frame is to stand: centred on `centre`, and, where `area` is given, no
+// larger than it.
+struct Placement
 {
-    QRect frame(QPoint(0, 0), window.size().grownBy(margins));
-    frame.moveCenter(centre);
-    const QPoint inside = frame.topLeft() + QPoint(margins.left(), margins.top());
+    QPointF centre;
+    std::optional<QRect> area;
+};
+
+// The largest inside size of a window with a frame of `margins` in `area`.
+QSize Room(const QRect& area, QMarginsF margins)
+{
+    // In whole pixels of the window's: a frame of half a pixel still takes one.
+    const QMargins whole(static_cast<int>(std::ceil(margins.left())),
+                         static_cast<int>(std::ceil(margins.top())),
+                         static_cast<int>(std::ceil(margins.right())),
+                         static_cast<int>(std::ceil(margins.bottom())));
+    return area.size().shrunkBy(whole);
+}
+
+// Gives a resizable window that does not fit in `area` with its frame the largest size that
+// does; its controls follow as after any resize.
+void FitInside(QWidget& window, QMarginsF margins, const QRect& area)
+{
+    const QSize fitted = window.size().boundedTo(Room(area, margins));
+    if (fitted != window.size() && window.minimumSize() != window.maximumSize())
+    {
+        window.resize(fitted.expandedTo(window.minimumSize()));
+    }
+}
+
+// Moves `window` so that its frame, of the size `margins` give it, stands as `placement` says.
+void PlaceWithFrame(QWidget& window, QMarginsF margins, const Placement& placement)
+{
+    if (placement.area)
+    {
+        FitInside(window, margins, *placement.area);
+    }
+    QRectF frame(QPointF(0, 0), QSizeF(window.size()).grownBy(margins));
+    frame.moveCenter(placement.centre);
+    const QPointF corner = frame.topLeft() + QPointF(margins.left(), margins.top());
+    QPoint inside = corner.toPoint();
+    if (placement.area)
+    {
+        // A window that fills the area would otherwise stand out of it by a rounded pixel.
+        const QRectF area(*placement.area);
+        const QRectF placed = frame.translated(QPointF(inside) - corner);
+        if (placed.left() < area.left())
+        {
+            inside.setX(static_cast<int>(std::ceil(corner.x())));
+        }
+        else if (placed.right() > area.left() + area.width())
+        {
+            inside.setX(static_cast<int>(std::floor(corner.x())));
+        }
+        if (placed.top() < area.top())
+        {
+            inside.setY(static_cast<int>(std::ceil(corner.y())));
+        }
+        else if (placed.bottom() > area.top() + area.height())
+        {
+            inside.setY(static_cast<int>(std::floor(corner.y())));
+        }
+    }
     // move() places a window by its frame where the platform knows the frame already, and by
     // its inside where it does not; either way the inside lands where it should.
     window.move(inside - (window.geometry().topLeft() - window.pos()));
 }
 
-// Places the window once more when the frame the window manager gives it on mapping is not
-// the one it was centred with (a frame it did not tell before, or told otherwise). Lives as
-// a child of the window for a few seconds after the window is placed.
+// Places the window once more when the window manager tells a frame other than the one it
+// was placed with: an answer that came after the window was placed, or the frame it drew on
+// mapping. Lives as a child of the window until the window manager has told the frame of
+// the window on screen, or for a few seconds where it tells nothing more.
 class PlacementByTheDrawnFrame final : public QObject
 {
 public:
     static constexpr QLatin1StringView kName{"vantorcl_placement_by_the_drawn_frame"};
 
-    PlacementByTheDrawnFrame(QWidget& window, QMargins assumed, QPoint centre)
-        : QObject(&window), m_window(window), m_assumed(assumed), m_centre(centre)
+    PlacementByTheDrawnFrame(QWidget& window, QMarginsF assumed, Placement placement)
+        : QObject(&window), m_window(window), m_assumed(assumed), m_placement(placement)
     {
         setObjectName(kName);
-        auto* timer = new QTimer(this);
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, &PlacementByTheDrawnFrame::Check);
-        timer->start();
-        m_started.start();
+        OnFrameExtentsChange(*this, window, [this] { Check(); });
+        constexpr int kGiveUpAfterMs = 5000;
+        QTimer::singleShot(kGiveUpAfterMs, this, &QObject::deleteLater);
     }
 
 private:
     void Check()
     {
-        constexpr qint64 kGiveUpAfterMs = 5000;
-        if (m_started.elapsed() > kGiveUpAfterMs)
-        {
-            deleteLater();
-            return;
-        }
         const std::optional<QMargins> drawn = FrameExtents(m_window);
         if (!drawn)
         {
             return;
         }
-        if (*drawn != m_assumed)
+        const QMarginsF margins = InPlacementPixels(*drawn, m_window);
+        if (margins != m_assumed)
         {
-            PlaceInside(m_window, *drawn, m_centre);
+            m_assumed = margins;
+            PlaceWithFrame(m_window, margins, m_placement);
         }
-        deleteLater();
+        const QWindow* handle = m_window.windowHandle();
+        if (handle != nullptr && handle->isExposed())
+        {
+            deleteLater();
+        }
     }
 
     QWidget& m_window;
-    QMargins m_assumed;
-    QPoint m_centre;
-    QElapsedTimer m_started;
+    QMarginsF m_assumed;
+    Placement m_placement;
 };
 
-// Moves `window` so that its frame is centred on `centre`.
-void CentreFrameOn(QWidget& window, QPoint centre)
+// The centre of the frame of `owner`, which is on screen, as exactly as the X server shows it:
+// Qt's geometry is rounded to whole pixels of its own, at 150 % a pixel and a half of the
+// screen.
+QPointF FrameCentre(const QWidget& owner)
 {
-    const QMargins margins = FrameMargins(window);
-    PlaceInside(window, margins, centre);
+    const std::optional<QRect> shown = FrameOnScreen(owner);
+    return shown ? InQtPixels(QRectF(*shown).center(), owner)
+                 : QRectF(owner.frameGeometry()).center();
+}
+
+void PlaceByFrame(QWidget& window, const Placement& placement)
+{
+    const QMarginsF margins = FrameMargins(window);
+    PlaceWithFrame(window, margins, placement);
     if (!window.windowFlags().testFlag(Qt::FramelessWindowHint) &&
         QGuiApplication::platformName() == QLatin1String("xcb"))
     {
         delete window.findChild<QObject*>(PlacementByTheDrawnFrame::kName,
                                           Qt::FindDirectChildrenOnly);
-        new PlacementByTheDrawnFrame(window, margins, centre);
+        new PlacementByTheDrawnFrame(window, margins, placement);
     }
+}
+
+const QScreen* ScreenOf(QWidget& window)
+{
+    window.winId();
+    return window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
 }
 
 } // namespace
 
 void CentreOnScreen(QWidget& window)
 {
-    window.winId();
-    const QScreen* screen =
-        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenOf(window);
     if (screen == nullptr)
     {
         return;
     }
-    CentreFrameOn(window, screen->availableGeometry().center());
+    const QRect area = screen->availableGeometry();
+    PlaceByFrame(window, {QRectF(area).center(), area});
 }
 
 void CentreOverOwner(QWidget& window, const QWidget& owner)
 {
-    CentreFrameOn(window, owner.frameGeometry().center());
+    PlaceByFrame(window, {FrameCentre(owner), std::nullopt});
+}
+
+QSize RoomOnScreen(QWidget& window)
+{
+    const QScreen* screen = ScreenOf(window);
+    if (screen == nullptr)
+    {
+        return window.size();
+    }
+    return Room(screen->availableGeometry(), FrameMargins(window));
 }
 
 void GiveOwnTaskBarButton(QWidget& window)

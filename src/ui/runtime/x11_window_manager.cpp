@@ -1,17 +1,23 @@
 #include "ui/runtime/x11_window_manager.h"
 
 #include <QGuiApplication>
+#include <QObject>
+#include <QScreen>
 #include <QWidget>
 
 #ifdef VANTORCL_WITH_XCB
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -19,6 +25,13 @@
 
 namespace vantorcl
 {
+
+QPointF InQtPixels(QPointF onScreen, const QWidget& window)
+{
+    const QPointF origin =
+        window.screen() != nullptr ? QPointF(window.screen()->geometry().topLeft()) : QPointF();
+    return (onScreen - origin) / window.devicePixelRatioF() + origin;
+}
 
 #ifdef VANTORCL_WITH_XCB
 
@@ -39,13 +52,48 @@ xcb_connection_t* Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+// The atoms this file uses, interned together once for the connection: each look-up is a
+// round trip to the X server.
+struct Atoms
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
+    xcb_atom_t frameExtents = XCB_ATOM_NONE;
+    xcb_atom_t wmState = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+};
+
+const Atoms& AtomsOf(xcb_connection_t* connection)
+{
+    static xcb_connection_t* interned = nullptr;
+    static Atoms atoms;
+    if (connection == interned)
+    {
+        return atoms;
+    }
+    const std::array<std::pair<const char*, xcb_atom_t*>, 6> names = {{
+        {"_NET_SUPPORTING_WM_CHECK", &atoms.supportingWmCheck},
+        {"_NET_SUPPORTED", &atoms.supported},
+        {"_NET_REQUEST_FRAME_EXTENTS", &atoms.requestFrameExtents},
+        {"_NET_FRAME_EXTENTS", &atoms.frameExtents},
+        {"_NET_WM_STATE", &atoms.wmState},
+        {"_NET_WM_STATE_SKIP_TASKBAR", &atoms.skipTaskbar},
+    }};
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        cookies[i] = xcb_intern_atom(
+            connection, 0, static_cast<std::uint16_t>(std::strlen(names[i].first)), names[i].first);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        const Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        *names[i].second = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+    interned = connection;
+    return atoms;
 }
 
 xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
@@ -77,47 +125,109 @@ std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t win
 // Whether a window manager runs that says it answers `feature`.
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
 {
-    if (Values(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
-            .empty())
+    const Atoms& atoms = AtomsOf(connection);
+    if (Values(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW).empty())
     {
         return false;
     }
-    const auto supported =
-        Values(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const auto supported = Values(connection, root, atoms.supported, XCB_ATOM_ATOM);
     return std::find(supported.begin(), supported.end(), feature) != supported.end();
 }
 
-// The frame extents set on `window` (left, right, top, bottom), if they are.
-std::optional<QMargins> ExtentsOf(xcb_connection_t* connection, xcb_window_t window,
-                                  xcb_atom_t extents)
+// Hands each change of a watched window's frame extents to its watchers, as Qt delivers the
+// X events; Qt goes on to handle every event itself.
+class FrameExtentsWatch final : public QAbstractNativeEventFilter
 {
-    const auto values = Values(connection, window, extents, XCB_ATOM_CARDINAL);
-    if (values.size() != 4)
+public:
+    static FrameExtentsWatch& Instance()
     {
-        return std::nullopt;
+        static FrameExtentsWatch* watch = nullptr;
+        if (watch == nullptr)
+        {
+            watch = new FrameExtentsWatch;
+            QCoreApplication::instance()->installNativeEventFilter(watch);
+            // Goes with the application, which tests make again.
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
+                             []
+                             {
+                                 delete watch;
+                                 watch = nullptr;
+                             });
+        }
+        return *watch;
     }
-    return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]),
-                    static_cast<int>(values[1]), static_cast<int>(values[3]));
-}
+
+    void Add(QObject& context, xcb_window_t window, xcb_atom_t extents,
+             std::function<void()> changed)
+    {
+        m_extents = extents;
+        m_watchers.push_back({&context, window, std::move(changed)});
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+        {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        {
+            return false;
+        }
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->atom != m_extents)
+        {
+            return false;
+        }
+        std::erase_if(m_watchers,
+                      [](const Watcher& watcher) { return watcher.context == nullptr; });
+        // A watcher may add or end watches of its own.
+        std::vector<std::function<void()>> calls;
+        for (const Watcher& watcher : m_watchers)
+        {
+            if (watcher.window == notify->window)
+            {
+                calls.push_back(watcher.changed);
+            }
+        }
+        for (const std::function<void()>& call : calls)
+        {
+            call();
+        }
+        return false;
+    }
+
+private:
+    struct Watcher
+    {
+        QPointer<QObject> context;
+        xcb_window_t window;
+        std::function<void()> changed;
+    };
+
+    FrameExtentsWatch() = default;
+
+    xcb_atom_t m_extents = XCB_ATOM_NONE;
+    std::vector<Watcher> m_watchers;
+};
 
 } // namespace
 
-std::optional<QMargins> RequestFrameExtents(QWidget& window)
+void RequestFrameExtents(QWidget& window)
 {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)
     {
-        return std::nullopt;
+        return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_window_t root = RootOf(connection, id);
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = AtomsOf(connection).requestFrameExtents;
     if (root == XCB_WINDOW_NONE || !WindowManagerSupports(connection, root, request))
     {
-        return std::nullopt;
+        return;
     }
-
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -127,19 +237,6 @@ std::optional<QMargins> RequestFrameExtents(QWidget& window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-
-    // The window manager answers within a few milliseconds by setting the property, later on
-    // a busy machine; the window is not on screen yet, so the wait is not seen.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (const std::optional<QMargins> margins = ExtentsOf(connection, id, extents))
-        {
-            return margins;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::nullopt;
 }
 
 std::optional<QMargins> FrameExtents(const QWidget& window)
@@ -149,8 +246,52 @@ std::optional<QMargins> FrameExtents(const QWidget& window)
     {
         return std::nullopt;
     }
-    return ExtentsOf(connection, static_cast<xcb_window_t>(window.winId()),
-                     Atom(connection, "_NET_FRAME_EXTENTS"));
+    // left, right, top, bottom
+    const auto values = Values(connection, static_cast<xcb_window_t>(window.winId()),
+                               AtomsOf(connection).frameExtents, XCB_ATOM_CARDINAL);
+    if (values.size() != 4)
+    {
+        return std::nullopt;
+    }
+    return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]),
+                    static_cast<int>(values[1]), static_cast<int>(values[3]));
+}
+
+std::optional<QRect> FrameOnScreen(const QWidget& window)
+{
+    const std::optional<QMargins> extents = FrameExtents(window);
+    xcb_connection_t* connection = Connection();
+    if (!extents || connection == nullptr)
+    {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (geometry == nullptr)
+    {
+        return std::nullopt;
+    }
+    const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
+    if (origin == nullptr)
+    {
+        return std::nullopt;
+    }
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height)
+        .marginsAdded(*extents);
+}
+
+void OnFrameExtentsChange(QObject& context, const QWidget& window, std::function<void()> changed)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+    {
+        return;
+    }
+    // Qt asks for the property changes of its windows: the event comes without more.
+    FrameExtentsWatch::Instance().Add(context, static_cast<xcb_window_t>(window.winId()),
+                                      AtomsOf(connection).frameExtents, std::move(changed));
 }
 
 void LeaveOutOfTaskBars(QWidget& window)
@@ -161,23 +302,27 @@ void LeaveOutOfTaskBars(QWidget& window)
         return;
     }
     // Qt adds its own states to this list when it maps the window.
-    const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const Atoms& atoms = AtomsOf(connection);
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
+                        atoms.wmState, XCB_ATOM_ATOM, 32, 1, &atoms.skipTaskbar);
     xcb_flush(connection);
 }
 
 #else
 
-std::optional<QMargins> RequestFrameExtents(QWidget&)
-{
-    return std::nullopt;
-}
+void RequestFrameExtents(QWidget&) {}
 
 std::optional<QMargins> FrameExtents(const QWidget&)
 {
     return std::nullopt;
 }
+
+std::optional<QRect> FrameOnScreen(const QWidget&)
+{
+    return std::nullopt;
+}
+
+void OnFrameExtentsChange(QObject&, const QWidget&, std::function<void()>) {}
 
 void LeaveOutOfTaskBars(QWidget&) {}
 

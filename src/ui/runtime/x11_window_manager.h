@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QMargins>
+#include <QPointF>
+#include <QRect>
 
+class QObject;
 class QWidget;
 
 namespace vantorcl
@@ -11,16 +15,30 @@ namespace vantorcl
 
 // What the X11 window manager can tell or be told about a top-level window before it is
 // mapped. Each call does nothing, or gives nothing, where the program does not run on an
-// X11 display with a window manager that supports it.
+// X11 display with a window manager that supports it. Sizes are in the X server's pixels,
+// which are Qt's device-independent pixels times the scale of the screen.
 
-// The frame the window manager will draw around `window` (borders and title bar), asked for
-// before the window is shown so that it can be placed by its whole frame from its first
-// appearance. Creates the native window if it does not exist yet.
-std::optional<QMargins> RequestFrameExtents(QWidget& window);
+// Asks the window manager for the frame it will draw around `window` (borders and title bar)
+// before the window is shown, so that it can be placed by its whole frame from its first
+// appearance. The answer comes later, as a change of the frame extents. Creates the native
+// window if it does not exist yet.
+void RequestFrameExtents(QWidget& window);
 
-// The frame the window manager drew around `window` once it has mapped it, as it tells it
-// (_NET_FRAME_EXTENTS); nothing while it has not told it yet.
+// The frame the window manager set for `window` (_NET_FRAME_EXTENTS), as an answer to the
+// request or once it mapped the window; nothing while it has not told it yet.
 std::optional<QMargins> FrameExtents(const QWidget& window);
+
+// Where the window manager shows the frame of `window`, title bar and borders included, from
+// the screen's top left corner; nothing while it has not framed the window.
+std::optional<QRect> FrameOnScreen(const QWidget& window);
+
+// A point in the X server's pixels in Qt's device-independent pixels of `window`'s screen: Qt
+// keeps the screen's top left corner where it is and scales from there.
+QPointF InQtPixels(QPointF onScreen, const QWidget& window);
+
+// Calls `changed` each time the window manager sets the frame extents of `window`, for as long
+// as `context` lives. The event loop delivers the change; nothing waits for it.
+void OnFrameExtentsChange(QObject& context, const QWidget& window, std::function<void()> changed);
 
 // Asks task bars to give `window` no button of its own: Qt has no flag for it, and an owned
 // window of the dialog type is listed by some desktops. Call it before the window is first

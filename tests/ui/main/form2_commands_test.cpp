@@ -3,15 +3,18 @@
 #include <string>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include "list/message_presenter.h"
@@ -384,6 +387,58 @@ TEST_F(CommandsTest, HelpItemsOpenTheirWindowsOwnedByTheMainWindowOnceSet)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], std::make_pair(std::string("legend"), static_cast<QWidget*>(form)));
     EXPECT_EQ(opened[1], std::make_pair(std::string("about"), static_cast<QWidget*>(form)));
+}
+
+// Presses `widget` as an assistive technology does, through its accessible interface.
+void PressThroughAccessibility(QWidget& widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&widget);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A press is an animated click, done a moment later.
+    QTest::qWait(300);
+}
+
+// While a modal window is open, requests that reach the blocked main window another way than
+// mouse and keys (an assistive technology's "Press", a menu item triggered) change nothing.
+TEST_F(CommandsTest, CommandsSentToTheMainWindowWhileAModalWindowBlocksItDoNothing)
+{
+    Open();
+    int opened = 0;
+    auto* about = form->findChild<QAction*>(QStringLiteral("MnuAboutCL"));
+    auto* exit = form->findChild<QAction*>(QStringLiteral("mnuexitprogram"));
+    QSignalSpy resets(ListView().model(), &QAbstractItemModel::modelReset);
+    form->SetHelpWindows({},
+                         [&](QWidget* owner)
+                         {
+                             if (++opened > 1)
+                             {
+                                 return;
+                             }
+                             QDialog box(owner);
+                             QTimer::singleShot(0, &box,
+                                                [&]
+                                                {
+                                                    PressThroughAccessibility(Button("Command2"));
+                                                    PressThroughAccessibility(Button("Command1"));
+                                                    about->trigger();
+                                                    exit->trigger();
+                                                    ListView().header()->sectionClicked(0);
+                                                    box.reject();
+                                                });
+                             box.exec();
+                         });
+    about->trigger();
+    EXPECT_EQ(opened, 1) << "a second modal window opened";
+    EXPECT_TRUE(messages.shown.empty()) << "OK searched";
+    EXPECT_EQ(resets.count(), 0) << "Show All ran";
+    EXPECT_FALSE(form->List().Sorted()) << "the header click sorted";
+    EXPECT_EQ(ends, 0) << "Exit ended the program";
+
+    // Once the modal window has closed, the same press works.
+    PressThroughAccessibility(Button("Command2"));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{std::string(kEmptyKeywordMessage)});
 }
 
 // A loaded form that notes when it is destroyed.
