@@ -135,9 +135,12 @@ step() { printf '\n==== %s\n' "$*"; }
 
 # --- what several stages need -------------------------------------------------------------
 
+# The default build, made once in a run.
 default_build() {
+    [ -z "${default_built:-}" ] || return 0
     cmake --preset default
     cmake --build --preset default -j "$jobs"
+    default_built=1
 }
 
 # Wine prefixes of this run's own, gone with it.

@@ -17,7 +17,7 @@ QImage ScaleIcon(const QImage& icon, int size)
     const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
     const int base = argb.width();
     const int blocks = (size + base - 1) / base;
-    const QImage blocky =
+    QImage blocky =
         argb.scaled(base * blocks, base * blocks, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (blocky.width() == size)
     {
