@@ -90,8 +90,12 @@ def fresh_status(path):
 
 def simulate(status, packages):
     """The packages apt would install on the system of that status file to get packages."""
-    out = run("apt-get", "-s", "-o", f"Dir::State::status={status}", "install",
-              "--no-install-recommends", *packages)
+    result = subprocess.run(["apt-get", "-s", "-o", f"Dir::State::status={status}", "install",
+                             "--no-install-recommends", *packages], capture_output=True, text=True)
+    if result.returncode != 0:
+        fail("apt cannot work out what a fresh Debian 12 would install (are its package lists "
+             f"there? apt-get update):\n{result.stdout[-2000:]}{result.stderr}")
+    out = result.stdout
     return {line.split()[1] for line in out.splitlines() if line.startswith("Inst ")}
 
 
