@@ -41,6 +41,7 @@
 #include "list/keyword_matcher.h"
 #include "list/keyword_search.h"
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/counting_file_access.h"
 #include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/in_memory_list.h"
 #include "tests/support/recording_messages.h"
@@ -105,6 +106,20 @@ void MakePrograms(const std::filesystem::path& root)
     }
 }
 
+// What the program's reads ask of the files and directories: every load of the run reads
+// through these (Run puts them in place), on the system's change watch.
+testing::CountingFileAccess& CountedFiles()
+{
+    static testing::CountingFileAccess files;
+    return files;
+}
+
+testing::CountingDirectoryAccess& CountedDirectories()
+{
+    static testing::CountingDirectoryAccess directories;
+    return directories;
+}
+
 void SetRowCounters(benchmark::State& state, std::size_t rows)
 {
     state.counters["rows"] = static_cast<double>(rows);
@@ -127,18 +142,19 @@ bool LoadInto(InMemoryList& list, const std::filesystem::path& dir, std::size_t 
 }
 
 // Loads until the reader trusts the info file's stamp: it does once the same stamp has been
-// seen for its racy window, so that what follows is Show All on a file the reader knows.
+// seen for its racy window (a load then reads no file's bytes), so that what follows is Show
+// All on a file the reader knows.
 bool LoadUntilTrusted(InMemoryList& list, const std::filesystem::path& dir, std::size_t rows)
 {
-    const auto infoFile = InfoFilePath(dir);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         list.ClearItems();
+        const std::uint64_t readsBefore = CountedFiles().reads;
         if (!LoadInto(list, dir, rows))
         {
             return false;
         }
-        if (attempt > 0 && !profile::ProcessCache().IsRacy(infoFile))
+        if (attempt > 0 && CountedFiles().reads == readsBefore)
         {
             return true;
         }
@@ -150,7 +166,7 @@ bool LoadUntilTrusted(InMemoryList& list, const std::filesystem::path& dir, std:
 // The whole-file reads of the info file per load, beside the time.
 void SetInfoReadCounter(benchmark::State& state, std::uint64_t readsBefore)
 {
-    const std::uint64_t reads = profile::ProcessCache().GetCounters().reads - readsBefore;
+    const std::uint64_t reads = CountedFiles().reads - readsBefore;
     state.counters["info_reads"] =
         benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
 }
@@ -167,10 +183,7 @@ public:
     }
 
 private:
-    static std::uint64_t Listings()
-    {
-        return file_names::SystemFileNameCache().GetCounters().listings;
-    }
+    static std::uint64_t Listings() { return CountedDirectories().listings; }
     std::uint64_t m_before;
 };
 
@@ -183,7 +196,7 @@ void LoadFrom(benchmark::State& state, std::size_t rows, const std::filesystem::
         state.SkipWithError(kLoadFailed);
         return;
     }
-    const std::uint64_t readsBefore = profile::ProcessCache().GetCounters().reads;
+    const std::uint64_t readsBefore = CountedFiles().reads;
     const ListingCounter listings;
     for (auto _ : state)
     {
@@ -210,7 +223,7 @@ public:
 
     std::optional<FileStamp> Stat(const std::filesystem::path& file) override
     {
-        std::optional<FileStamp> stamp = profile::SystemFileAccess().Stat(file);
+        std::optional<FileStamp> stamp = CountedFiles().Stat(file);
         if (stamp)
         {
             m_alter(*stamp);
@@ -220,7 +233,7 @@ public:
 
     bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) override
     {
-        const bool read = profile::SystemFileAccess().Read(file, bytes, stamp);
+        const bool read = CountedFiles().Read(file, bytes, stamp);
         m_alter(stamp);
         return read;
     }
@@ -341,7 +354,7 @@ void LoadAfterRewrite(benchmark::State& state, std::size_t rows)
     const auto infoFile = InfoFilePath(program.freshDir);
     InMemoryList list;
     list.SetSorted(true);
-    const std::uint64_t readsBefore = profile::ProcessCache().GetCounters().reads;
+    const std::uint64_t readsBefore = CountedFiles().reads;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -924,11 +937,22 @@ void Register()
     }
 }
 
+// Writes the generated program files of a size into a directory, for a measurement of
+// another build of the viewer on the same files (bench/windows-load.sh).
+constexpr std::string_view kWriteProgramFlag = "--write-program";
+
 int Run(int argc, char** argv)
 {
     if (argc == 5 && argv[1] == kChildFlag)
     {
         return RunFirstLoadChild(argv);
+    }
+    if (argc == 4 && argv[1] == kWriteProgramFlag)
+    {
+        const std::size_t rows = std::stoul(argv[3]);
+        WriteProgramDirectory(GenerateProgramFiles(rows, static_cast<std::uint32_t>(rows)), argv[2],
+                              FileNameCase::Exact);
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -945,6 +969,9 @@ int Run(int argc, char** argv)
                   << files.keywordMatches << " names with \"" << kSearchKeyword << "\", "
                   << files.nonAsciiKeywordMatches << " with \"" << kNonAsciiSearchKeyword << "\"\n";
     }
+    const profile::ScopedProfileAccess countedFiles(CountedFiles(), &SystemChangeWatch());
+    const file_names::ScopedDirectoryAccess countedDirectories(CountedDirectories(),
+                                                               &SystemChangeWatch());
     Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

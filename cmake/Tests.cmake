@@ -36,10 +36,24 @@ function(vantorcl_add_test_shards target prefix environment)
     endforeach()
 endfunction()
 
+# vantorcl_add_whole_run(<target> <environment>): the program once more as one test that
+# runs every case in one process, as a developer runs it by hand, named whole.<target>; a
+# case that leaves something behind fails a later one there. A cross build's shards are such
+# runs already.
+function(vantorcl_add_whole_run target environment)
+    set(name whole.${target})
+    add_test(NAME ${name} COMMAND ${target} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${environment}"
+        LABELS whole
+        TIMEOUT 900)
+endfunction()
+
 function(vantorcl_add_gtests target)
     if(CMAKE_CROSSCOMPILING)
         vantorcl_add_test_shards(${target} "" "")
     else()
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+        vantorcl_add_whole_run(${target} "")
     endif()
 endfunction()

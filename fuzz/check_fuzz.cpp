@@ -102,14 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         Fail("the list file was not read");
     }
-    check::ReportCounts counts;
     const check::ReportFileNames names = {std::string(kListFileName), std::string(kInfoFileName),
                                           std::string(kSettingsFileName)};
     std::ostringstream report;
     for (const check::ReportView view : {check::ReportView::kFull, check::ReportView::kSummary})
     {
-        check::WriteTextReport(result.findings, counts, names, view, report);
-        check::WriteJsonReport(result.findings, counts, names, view, report);
+        check::WriteTextReport(result.findings, result.counts, names, view, report);
+        check::WriteJsonReport(result.findings, result.counts, names, view, report);
     }
 
     std::array<std::vector<std::string_view>, 3> lines;
@@ -119,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto nonEmpty = std::count_if(lines[0].begin(), lines[0].end(),
                                         [](std::string_view line) { return !line.empty(); });
-    if (result.names != static_cast<std::size_t>(nonEmpty))
+    if (result.counts.names != static_cast<std::size_t>(nonEmpty))
     {
         Fail("the names counted are not the list's non-empty lines");
     }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "check/finding_collector.h"
+
 namespace vantorcl::check
 {
 
@@ -92,13 +94,19 @@ std::string HelpText()
         "  --format=json      one JSON document: {\"findings\": [{\"file\", \"line\"\n"
         "                     (null for the whole file), \"severity\", \"id\",\n"
         "                     \"message\", \"names\"}], \"kinds\": [{\"id\",\n"
-        "                     \"severity\", \"count\"}], \"counts\": {\"names\",\n"
-        "                     \"sections\", \"errors\", \"warnings\", \"notes\",\n"
-        "                     \"ignored\"}}; on exit status 2 {\"error\": MESSAGE}\n"
+        "                     \"severity\", \"count\", \"shown\"}], \"counts\":\n"
+        "                     {\"names\", \"sections\", \"errors\", \"warnings\",\n"
+        "                     \"notes\", \"ignored\"}}; on exit status 2\n"
+        "                     {\"error\": MESSAGE}\n"
         "  --ignore=ID,...    report no findings of these kinds\n"
         "  --summary          only the number of findings of each kind, the most\n"
         "                     frequent first, each with its first finding (in JSON:\n"
         "                     the first finding of each kind)\n"
+        "  --all              every finding of each kind; without it the report shows\n"
+        "                     the first " +
+        std::to_string(kShownPerKind) +
+        " of each kind (in file order) and says how\n"
+        "                     many there are\n"
         "  -h, --help         show this text and exit\n"
         "  -V, --version      show the version and exit\n"
         "\n"
@@ -106,7 +114,9 @@ std::string HelpText()
         "tab as \\t and \\v, other control bytes as \\xNN; all other bytes pass as they\n"
         "are. In JSON a text that is valid UTF-8 is given as it is (a byte-order mark\n"
         "at its start as \\ufeff); any other text is read as Windows-1252, as the viewer\n"
-        "shows it. Control characters are \\u00NN.\n"
+        "shows it. Control characters are \\u00NN. On Windows a console window gets\n"
+        "each line of the report as the characters the viewer shows for its bytes;\n"
+        "files and pipes get the bytes (UTF-8 where the files' texts are).\n"
         "\n"
         "Findings (ID, severity: what it means):\n";
     for (const FindingKind& kind : kFindingKinds)
@@ -172,7 +182,7 @@ ParsedCommandLine Parse(const std::vector<std::string>& args)
             return value.has_value();
         };
 
-        if (name == "--help" || name == "--version" || name == "--summary")
+        if (name == "--help" || name == "--version" || name == "--summary" || name == "--all")
         {
             if (value)
             {
@@ -180,7 +190,8 @@ ParsedCommandLine Parse(const std::vector<std::string>& args)
             }
             (name == "--help"      ? options.help
              : name == "--version" ? options.version
-                                   : options.summary) = true;
+             : name == "--summary" ? options.summary
+                                   : options.all) = true;
         }
         else if (name == "--list" || name == "--info" || name == "--settings")
         {

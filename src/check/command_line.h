@@ -25,6 +25,7 @@ struct CheckOptions
     bool version = false;
     ReportFormat format = ReportFormat::kText;
     bool summary = false; // only the count of each kind, with its first finding
+    bool all = false;     // every finding of each kind, not only the first few
     std::set<FindingId> ignored;
     FileRequest files;
 };
@@ -40,7 +41,7 @@ struct ParsedCommandLine
 
 // Reads the arguments after the program name:
 //   [DIR] --list FILE --info FILE --settings FILE --format=text|json --ignore=ID,...
-//   --summary --help (-h) --version (-V)
+//   --summary --all --help (-h) --version (-V)
 // Options that take a value take it after '=' or as the next argument; "--" ends the
 // options. Files not named are looked for in DIR (see FindFilesToCheck).
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -40,6 +40,7 @@ enum class FindingId
     kMixedEncoding,
     kEncodingMismatch,
     kControlCharacter,
+    kNotText,
     kSettings,
     kFileNameCase,
     kFileNameAmbiguous,
@@ -78,9 +79,9 @@ inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Cou
         {FindingId::kLevelEmpty, "level-empty", Severity::kNote,
          "an empty pl value: the row shows no level (real lists leave a game not rated so)"},
         {FindingId::kReadDifferentlyOnWindows, "read-differently-on-windows", Severity::kWarning,
-         "a line that Windows reads otherwise: a ']' inside a heading's name, a UTF-8 mark "
-         "before a heading on line 1, a list name whose section has a tab or vertical tab at an "
-         "end, list lines ended by an LF alone"},
+         "a line that Windows' own readers read otherwise: a ']' inside a heading's name, a "
+         "UTF-8 mark before a heading on line 1, a list name whose section has a tab or vertical "
+         "tab at an end, list lines ended by an LF alone"},
         {FindingId::kMixedEncoding, "mixed-encoding", Severity::kWarning,
          "UTF-8 lines and lines that are not UTF-8 in one file: read in one encoding (an "
          "editor, Windows' code page) one of the two groups shows wrongly"},
@@ -90,6 +91,10 @@ inline constexpr std::array<FindingKind, static_cast<std::size_t>(FindingId::Cou
          "values; save the info file as UTF-8, or the list as Windows-1252"},
         {FindingId::kControlCharacter, "control-character", Severity::kWarning,
          "NUL or another control byte inside a name or value"},
+        {FindingId::kNotText, "not-text", Severity::kError,
+         "a file that holds NUL bytes, or whose lines mostly hold control characters: no "
+         "text file (UTF-16 without its byte-order mark, or another file under the name); "
+         "the viewer reads it all the same"},
         {FindingId::kSettings, "settings", Severity::kWarning,
          "clversion missing or empty; firstime not a number (read as not 1)"},
         {FindingId::kFileNameCase, "file-name-case", Severity::kWarning,

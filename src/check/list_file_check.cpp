@@ -1,16 +1,28 @@
 #include "check/list_file_check.h"
 
+#include <string>
+#include <system_error>
+
 #include "check/text_bytes.h"
+#include "check/windows_reading.h"
 #include "data/list_file_reader.h"
 
 namespace vantorcl::check
 {
 
-ListFileFacts ReadListFile(const std::filesystem::path& file)
+ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& findings)
 {
     ListFileFacts facts;
     ListFileReader reader(file);
-    EncodingTally tally;
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError)
+    {
+        facts.bytes.reserve(static_cast<std::size_t>(size));
+    }
+    std::vector<std::size_t> sizes; // by name, while `bytes` may still move
+    EncodingTally encodings;
+    TextTally text;
     std::uint32_t lfAloneFirst = 0;
     std::uint32_t lfAloneCount = 0;
     std::string line;
@@ -24,40 +36,44 @@ ListFileFacts ReadListFile(const std::filesystem::path& file)
         {
             continue; // names nothing
         }
-        tally.Add(line, number);
+        encodings.Add(line, number);
+        text.Add(line, number);
         if (const std::optional<std::size_t> at = FirstControlByte(line))
         {
-            facts.findings.push_back(Finding{CheckedFile::kList,
-                                             number,
-                                             FindingId::kControlCharacter,
-                                             "control character " +
-                                                 QuotedName(std::string_view(line).substr(*at, 1)) +
-                                                 " in the name " + QuotedName(line),
-                                             {line}});
+            findings.Add(CheckedFile::kList, number, FindingId::kControlCharacter,
+                         "control character " + QuotedName(std::string_view(line).substr(*at, 1)) +
+                             " in the name " + QuotedName(line),
+                         {line});
         }
-        facts.names.push_back(ListName{line, number});
+        facts.bytes.insert(facts.bytes.end(), line.begin(), line.end());
+        sizes.push_back(line.size());
+        facts.names.push_back(ListName{{}, number});
     }
     facts.readable = !reader.Failed();
     if (!facts.readable)
     {
         return facts;
     }
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < facts.names.size(); ++i)
+    {
+        facts.names[i].text = std::string_view(facts.bytes.data() + offset, sizes[i]);
+        offset += sizes[i];
+    }
     if (lfAloneCount > 0)
     {
-        // The original platform's line reader ends lines at CR or CR LF only: there the lines
-        // joined by these line ends are one name.
-        facts.findings.push_back(Finding{
-            CheckedFile::kList,
-            lfAloneFirst,
-            FindingId::kReadDifferentlyOnWindows,
-            std::to_string(lfAloneCount) + (lfAloneCount == 1 ? " line ends" : " lines end") +
-                " with a line feed alone, the first this one: Windows ends lines at CR or CR LF "
-                "only and reads the lines they join as one name",
-            {}});
+        findings.Add(CheckedFile::kList, lfAloneFirst, FindingId::kReadDifferentlyOnWindows,
+                     LfAloneMessage(lfAloneCount), {});
     }
-    if (const std::optional<Finding> mixed = tally.Result(CheckedFile::kList))
+    if (std::optional<Finding> notText =
+            text.Result(CheckedFile::kList, "names",
+                        "the viewer shows each of its lines as a name all the same"))
     {
-        facts.findings.push_back(*mixed);
+        findings.Add(std::move(*notText));
+    }
+    if (std::optional<Finding> mixed = encodings.Result(CheckedFile::kList))
+    {
+        findings.Add(std::move(*mixed));
     }
     return facts;
 }

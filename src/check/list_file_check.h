@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "check/finding.h"
+#include "check/finding_collector.h"
 
 namespace vantorcl::check
 {
@@ -13,7 +13,7 @@ namespace vantorcl::check
 // A name of the list file: a line that is not empty, as the full load takes it.
 struct ListName
 {
-    std::string text;
+    std::string_view text; // into ListFileFacts::bytes
     std::uint32_t line = 0;
 };
 
@@ -22,13 +22,15 @@ struct ListFileFacts
 {
     // False when the file cannot be opened or read (the viewer shows its error message).
     bool readable = false;
+    // The names' bytes one after another, which `names` view: one block, not a string per
+    // name, so that a list of many short lines costs little more than its file.
+    std::vector<char> bytes;
     std::vector<ListName> names;
-    // What the lines alone show: control-character, mixed-encoding, and
-    // read-differently-on-windows for line ends of an LF alone.
-    Findings findings;
 };
 
-// Reads the list file with the full load's own reader.
-ListFileFacts ReadListFile(const std::filesystem::path& file);
+// Reads the list file with the full load's own reader, and adds to `findings` what the lines
+// alone show: control-character, not-text, mixed-encoding, and read-differently-on-windows
+// for line ends of an LF alone.
+ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& findings);
 
 } // namespace vantorcl::check

@@ -15,6 +15,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include "check/windows_console.h"
 #endif
 
 namespace
@@ -52,5 +54,12 @@ std::vector<std::string> Arguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+    // A console window shows bytes in its code page: the report goes to it as characters.
+    vantorcl::check::StandardOutput out(STD_OUTPUT_HANDLE, std::cout);
+    vantorcl::check::StandardOutput err(STD_ERROR_HANDLE, std::cerr);
+    return vantorcl::check::RunCheck(Arguments(argc, argv), out.Stream(), err.Stream());
+#else
     return vantorcl::check::RunCheck(Arguments(argc, argv), std::cout, std::cerr);
+#endif
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "check/text_bytes.h"
+#include "check/windows_reading.h"
 #include "data/profile_cache.h"
 
 namespace vantorcl::check
@@ -18,14 +19,19 @@ using profile::ProfileLine;
 class FactCollector final : public profile::ProfileLineListener
 {
 public:
-    FactCollector(ProfileFileFacts& facts, CheckedFile file, bool afterMark)
-        : m_facts(facts), m_file(file), m_afterMark(afterMark)
+    FactCollector(ProfileFileFacts& facts, FindingCollector& findings, CheckedFile file,
+                  bool afterMark)
+        : m_facts(facts), m_findings(findings), m_file(file), m_afterMark(afterMark)
     {
     }
 
     void OnLine(const ProfileLine& line) override
     {
         m_tally.Add(line.text, line.number);
+        if (line.kind != ProfileLine::Kind::kBlank)
+        {
+            m_text.Add(line.text, line.number);
+        }
         if (line.kind == ProfileLine::Kind::kHeading)
         {
             OnHeading(line);
@@ -36,18 +42,30 @@ public:
         }
     }
 
-    void Finish()
+    // `encodings`: whether the lines may mix encodings (a file converted from UTF-16 has one
+    // encoding by its making).
+    void Finish(bool encodings)
     {
-        if (const std::optional<Finding> mixed = m_tally.Result(m_file))
+        if (std::optional<Finding> notText =
+                m_text.Result(m_file, "lines that are not blank",
+                              "the viewer reads what headings and keys its bytes happen to make"))
         {
-            m_facts.findings.push_back(*mixed);
+            m_findings.Add(std::move(*notText));
+        }
+        if (!encodings)
+        {
+            return;
+        }
+        if (std::optional<Finding> mixed = m_tally.Result(m_file))
+        {
+            m_findings.Add(std::move(*mixed));
         }
     }
 
 private:
     void Add(std::uint32_t line, FindingId id, std::string message, std::vector<std::string> names)
     {
-        m_facts.findings.push_back(Finding{m_file, line, id, std::move(message), std::move(names)});
+        m_findings.Add(m_file, line, id, std::move(message), std::move(names));
     }
 
     void OnHeading(const ProfileLine& line)
@@ -55,21 +73,13 @@ private:
         const std::string name(line.name);
         if (line.number == 1 && m_afterMark && !line.name.empty())
         {
-            // The original platform's profile service does not skip the mark: the line does
-            // not start with '[' there, so the first section and its keys are lost.
-            Add(1, FindingId::kReadDifferentlyOnWindows,
-                "a UTF-8 byte-order mark stands before the heading of section " + QuotedName(name) +
-                    ": Windows reads the mark as part of the line and loses the section",
-                {name});
+            Add(1, FindingId::kReadDifferentlyOnWindows, MarkBeforeHeadingMessage(name), {name});
         }
         if (const std::size_t bracket = line.name.find(']'); bracket != std::string_view::npos)
         {
-            // Here the name runs to the line's last ']'; Windows ends it at the first.
             const std::string windowsName(profile::TrimBlanks(line.name.substr(0, bracket)));
             Add(line.number, FindingId::kReadDifferentlyOnWindows,
-                "heading " + QuotedName(profile::TrimBlanks(line.text)) + " names section " +
-                    QuotedName(name) + " here but " + QuotedName(windowsName) +
-                    " on Windows, which ends the name at the first \"]\"",
+                BracketInHeadingMessage(profile::TrimBlanks(line.text), name, windowsName),
                 {name, windowsName});
         }
         ReportControlByte(line.number, line.name, "the section name " + QuotedName(name));
@@ -124,15 +134,18 @@ private:
     }
 
     ProfileFileFacts& m_facts;
+    FindingCollector& m_findings;
     const CheckedFile m_file;
     const bool m_afterMark;
     EncodingTally m_tally;
+    TextTally m_text;
     std::vector<std::string_view> m_sectionNames; // by number, into the index's text
 };
 
 } // namespace
 
-ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which)
+ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which,
+                                 FindingCollector& findings)
 {
     ProfileFileFacts facts;
     std::string bytes;
@@ -142,13 +155,9 @@ ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile 
         return facts;
     }
     facts.encoding = profile::DetectEncoding(bytes);
-    FactCollector collector(facts, which, facts.encoding == profile::Encoding::kUtf8Bom);
+    FactCollector collector(facts, findings, which, facts.encoding == profile::Encoding::kUtf8Bom);
     facts.index = profile::IndexFileBytes(bytes, &collector);
-    if (facts.encoding != profile::Encoding::kUtf16Le)
-    {
-        // Converted from UTF-16, the text has one encoding by its making.
-        collector.Finish();
-    }
+    collector.Finish(facts.encoding != profile::Encoding::kUtf16Le);
     return facts;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "check/finding.h"
+#include "check/finding_collector.h"
 #include "data/profile_parser.h"
 
 namespace vantorcl::check
@@ -25,11 +25,12 @@ struct ProfileFileFacts
     // By value number: the line of the key, and the length of the value before it is cut.
     std::vector<std::uint32_t> valueLines;
     std::vector<std::size_t> valueLengths;
-    // What the lines alone show: repeated-section, repeated-key, read-differently-on-windows
-    // (headings, a byte-order mark), control-character, mixed-encoding.
-    Findings findings;
 };
 
-ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which);
+// Reads the file, and adds to `findings` what its lines alone show: repeated-section,
+// repeated-key, read-differently-on-windows (headings, a byte-order mark), control-character,
+// not-text, mixed-encoding.
+ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which,
+                                 FindingCollector& findings);
 
 } // namespace vantorcl::check

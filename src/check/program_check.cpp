@@ -1,6 +1,5 @@
 #include "check/program_check.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 #include "check/settings_check.h"
 #include "check/text_bytes.h"
 #include "check/unreadable_file.h"
+#include "check/windows_reading.h"
 #include "data/info_section.h"
 #include "data/profile_reader.h"
 #include "data/rom_entry.h"
@@ -63,16 +63,16 @@ std::string EncodingMismatchMessage(std::string_view name, std::uint32_t line,
     return message;
 }
 
-void Add(Findings& findings, CheckedFile file, std::uint32_t line, FindingId id,
+void Add(FindingCollector& findings, CheckedFile file, std::uint32_t line, FindingId id,
          std::string message, std::vector<std::string> names)
 {
-    findings.push_back(Finding{file, line, id, std::move(message), std::move(names)});
+    findings.Add(file, line, id, std::move(message), std::move(names));
 }
 
 // The findings that join the list and the info file: each name against the section it
 // reaches, each section against the names that reach it.
 void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts& info,
-                               const FilesToCheck& files, Findings& findings)
+                               const FilesToCheck& files, FindingCollector& findings)
 {
     const std::string listName = FileNameOf(files[CheckedFile::kList].path);
     const std::string infoName = FileNameOf(files[CheckedFile::kInfo].path);
@@ -103,7 +103,7 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
             Add(findings, CheckedFile::kList, name.line, FindingId::kDuplicateName,
                 QuotedName(name.text) + " again (first on line " + std::to_string(first->second) +
                     "): two rows",
-                {name.text});
+                {std::string(name.text)});
             continue;
         }
         const std::string section = InfoSectionFor(name.text);
@@ -123,7 +123,7 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
                 Add(findings, CheckedFile::kList, name.line, FindingId::kEncodingMismatch,
                     EncodingMismatchMessage(name.text, info.sectionLines[number], listName,
                                             infoName),
-                    {name.text, section});
+                    {std::string(name.text), section});
                 continue;
             }
         }
@@ -142,18 +142,13 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
                 message += " (the name starts with a UTF-8 byte-order mark, which is part of it)";
             }
             Add(findings, CheckedFile::kList, name.line, FindingId::kMissingSection,
-                std::move(message), {name.text, section});
+                std::move(message), {std::string(name.text), section});
             continue;
         }
         if (BlankAtAnEnd(section))
         {
-            // Found here with the blank trimmed; Windows trims only spaces from the section
-            // name it is asked for.
             Add(findings, CheckedFile::kList, name.line, FindingId::kReadDifferentlyOnWindows,
-                QuotedName(name.text) + " gives section " + QuotedName(section) +
-                    " with a tab or vertical tab at an end: found here, where blanks are "
-                    "trimmed, but not on Windows, which trims only spaces",
-                {name.text, section});
+                BlankAtSectionEndMessage(name.text, section), {std::string(name.text), section});
         }
         if (firstNameOf[number] == kNoName)
         {
@@ -166,7 +161,7 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
             QuotedName(name.text) + " reads the same section " + QuotedName(sectionName) + " as " +
                 QuotedName(other.text) + " on line " + std::to_string(other.line) +
                 ": both rows show the same values",
-            {name.text, other.text, sectionName});
+            {std::string(name.text), std::string(other.text), sectionName});
     }
 
     for (std::uint32_t number = 0; number < index.SectionCount(); ++number)
@@ -230,34 +225,38 @@ void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts
 
 } // namespace
 
-CheckResult CheckProgram(const FilesToCheck& files)
+CheckResult CheckProgram(const FilesToCheck& files, const FindingSelection& selection)
 {
     CheckResult result;
-    ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
+    FindingCollector findings(selection);
+    for (const Finding& finding : files.findings)
+    {
+        findings.Add(finding);
+    }
+    const ListFileFacts list = ReadListFile(files[CheckedFile::kList].path, findings);
     result.listReadable = list.readable;
     if (!list.readable)
     {
         return result;
     }
-    ProfileFileFacts info = ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo);
-    result.names = list.names.size();
-    result.sections = info.index ? info.index->SectionCount() : 0;
-
-    Findings& findings = result.findings;
-    findings = files.findings;
-    const auto append = [&](Findings& more)
-    {
-        findings.insert(findings.end(), std::make_move_iterator(more.begin()),
-                        std::make_move_iterator(more.end()));
-    };
-    append(list.findings);
-    append(info.findings);
+    const ProfileFileFacts info =
+        ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo, findings);
     CheckNamesAgainstSections(list, info, files, findings);
     CheckSettingsFile(files[CheckedFile::kSettings].path, findings);
 
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding& a, const Finding& b)
-                     { return a.file != b.file ? a.file < b.file : a.line < b.line; });
+    ReportCounts& counts = result.counts;
+    counts.names = list.names.size();
+    counts.sections = info.index ? info.index->SectionCount() : 0;
+    counts.ignored = findings.Ignored();
+    for (const FindingKind& kind : kFindingKinds)
+    {
+        const std::size_t count = findings.Count(kind.id);
+        counts.byKind[static_cast<std::size_t>(kind.id)] = count;
+        (kind.severity == Severity::kError     ? counts.errors
+         : kind.severity == Severity::kWarning ? counts.warnings
+                                               : counts.notes) += count;
+    }
+    result.findings = findings.TakeFindings();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "check/report.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "data/profile_parser.h"
 #include "data/text_decoding.h"
@@ -75,24 +76,27 @@ std::string JsonString(std::string_view bytes)
     return out;
 }
 
-std::vector<KindCount> CountByKind(const Findings& findings)
+std::vector<KindCount> CountByKind(const Findings& findings, const ReportCounts& counts)
 {
-    constexpr std::size_t kNotYet = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> slotOf(kFindingKinds.size(), kNotYet);
-    std::vector<KindCount> kinds;
+    std::vector<KindCount> byId;
+    byId.reserve(kFindingKinds.size());
+    for (const FindingKind& kind : kFindingKinds)
+    {
+        byId.push_back(KindCount{kind.id, counts.byKind[static_cast<std::size_t>(kind.id)]});
+    }
     for (std::size_t i = 0; i < findings.size(); ++i)
     {
-        std::size_t& slot = slotOf[static_cast<std::size_t>(findings[i].id)];
-        if (slot == kNotYet)
-        {
-            slot = kinds.size();
-            kinds.push_back(KindCount{findings[i].id, 0, i});
-        }
-        ++kinds[slot].count;
+        KindCount& kind = byId[static_cast<std::size_t>(findings[i].id)];
+        kind.first = std::min(kind.first, i);
+        ++kind.shown;
     }
-    // Found in report order: kinds as frequent stay in the order of their first findings.
-    std::stable_sort(kinds.begin(), kinds.end(),
-                     [](const KindCount& a, const KindCount& b) { return a.count > b.count; });
+    std::vector<KindCount> kinds;
+    std::copy_if(byId.begin(), byId.end(), std::back_inserter(kinds),
+                 [](const KindCount& kind) { return kind.count != 0; });
+    // Kinds as frequent stay in the order of their first findings.
+    std::sort(kinds.begin(), kinds.end(),
+              [](const KindCount& a, const KindCount& b)
+              { return a.count != b.count ? a.count > b.count : a.first < b.first; });
     return kinds;
 }
 
@@ -118,6 +122,12 @@ void WriteKindCount(const KindCount& count, std::ostream& out)
     const std::string_view severity = SeverityName(KindOf(count.id).severity);
     out << KindOf(count.id).name << ": "
         << Counted(count.count, severity, std::string(severity) + "s");
+}
+
+// What a report says of a kind whose findings it shows only in part.
+void WriteShownInPart(const KindCount& count, std::ostream& out)
+{
+    out << " (the first " << count.shown << " shown; --all shows every one)";
 }
 
 void WriteJsonFinding(const Finding& finding, const ReportFileNames& files, std::ostream& out)
@@ -147,7 +157,7 @@ void WriteJsonFinding(const Finding& finding, const ReportFileNames& files, std:
 void WriteTextReport(const Findings& findings, const ReportCounts& counts,
                      const ReportFileNames& files, ReportView view, std::ostream& out)
 {
-    const std::vector<KindCount> kinds = CountByKind(findings);
+    const std::vector<KindCount> kinds = CountByKind(findings, counts);
     if (view == ReportView::kFull)
     {
         for (const Finding& finding : findings)
@@ -157,6 +167,10 @@ void WriteTextReport(const Findings& findings, const ReportCounts& counts,
         for (const KindCount& kind : kinds)
         {
             WriteKindCount(kind, out);
+            if (kind.shown < kind.count)
+            {
+                WriteShownInPart(kind, out);
+            }
             out << '\n';
         }
     }
@@ -165,6 +179,11 @@ void WriteTextReport(const Findings& findings, const ReportCounts& counts,
         for (const KindCount& kind : kinds)
         {
             WriteKindCount(kind, out);
+            if (kind.first == KindCount::kNoFinding)
+            {
+                out << '\n';
+                continue;
+            }
             out << ", the first:\n";
             WriteFindingLine(findings[kind.first], files, out);
         }
@@ -187,14 +206,16 @@ void WriteTextReport(const Findings& findings, const ReportCounts& counts,
 void WriteJsonReport(const Findings& findings, const ReportCounts& counts,
                      const ReportFileNames& files, ReportView view, std::ostream& out)
 {
-    const std::vector<KindCount> kinds = CountByKind(findings);
+    const std::vector<KindCount> kinds = CountByKind(findings, counts);
     out << "{\n  \"findings\": [";
     const char* separator = "\n";
+    bool written = false;
     const auto writeFinding = [&](const Finding& finding)
     {
         out << separator;
         WriteJsonFinding(finding, files, out);
         separator = ",\n";
+        written = true;
     };
     if (view == ReportView::kFull)
     {
@@ -204,15 +225,21 @@ void WriteJsonReport(const Findings& findings, const ReportCounts& counts,
     {
         for (const KindCount& kind : kinds)
         {
-            writeFinding(findings[kind.first]);
+            if (kind.first != KindCount::kNoFinding)
+            {
+                writeFinding(findings[kind.first]);
+            }
         }
     }
-    out << (findings.empty() ? "]" : "\n  ]") << ",\n  \"kinds\": [";
+    out << (written ? "\n  ]" : "]") << ",\n  \"kinds\": [";
     separator = "";
     for (const KindCount& kind : kinds)
     {
+        const std::size_t shown =
+            view == ReportView::kFull ? kind.shown : std::min<std::size_t>(kind.shown, 1);
         out << separator << "{\"id\": \"" << KindOf(kind.id).name << "\", \"severity\": \""
-            << SeverityName(KindOf(kind.id).severity) << "\", \"count\": " << kind.count << "}";
+            << SeverityName(KindOf(kind.id).severity) << "\", \"count\": " << kind.count
+            << ", \"shown\": " << shown << "}";
         separator = ", ";
     }
     out << "],\n  \"counts\": {\"names\": " << counts.names << ", \"sections\": " << counts.sections

@@ -66,7 +66,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     const FilesToCheck files = FindFilesToCheck(options.files);
-    CheckResult result = CheckProgram(files);
+    const CheckResult result = CheckProgram(
+        files, FindingSelection{options.ignored, options.all ? kEveryFinding : kShownPerKind});
     if (!result.listReadable)
     {
         const FileToCheck& list = files[CheckedFile::kList];
@@ -79,40 +80,14 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         names[i] = files.files[i].shownAs;
     }
 
-    ReportCounts counts;
-    counts.names = result.names;
-    counts.sections = result.sections;
-    Findings reported;
-    reported.reserve(result.findings.size());
-    for (Finding& finding : result.findings)
-    {
-        if (options.ignored.count(finding.id) != 0)
-        {
-            ++counts.ignored;
-            continue;
-        }
-        switch (KindOf(finding.id).severity)
-        {
-        case Severity::kError:
-            ++counts.errors;
-            break;
-        case Severity::kWarning:
-            ++counts.warnings;
-            break;
-        case Severity::kNote:
-            ++counts.notes;
-            break;
-        }
-        reported.push_back(std::move(finding));
-    }
     const ReportView view = options.summary ? ReportView::kSummary : ReportView::kFull;
     if (options.format == ReportFormat::kJson)
     {
-        WriteJsonReport(reported, counts, names, view, out);
+        WriteJsonReport(result.findings, result.counts, names, view, out);
     }
     else
     {
-        WriteTextReport(reported, counts, names, view, out);
+        WriteTextReport(result.findings, result.counts, names, view, out);
     }
     out.flush();
     if (!out)
@@ -120,7 +95,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "vantorcl-check: the report could not be written\n";
         return kExitFailure;
     }
-    return reported.empty() ? kExitClean : kExitFindings;
+    const ReportCounts& counts = result.counts;
+    return counts.errors + counts.warnings + counts.notes == 0 ? kExitClean : kExitFindings;
 }
 
 } // namespace vantorcl::check

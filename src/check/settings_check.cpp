@@ -11,16 +11,14 @@
 namespace vantorcl::check
 {
 
-void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
+void CheckSettingsFile(const std::filesystem::path& file, FindingCollector& findings)
 {
-    ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings);
-    findings.insert(findings.end(), std::make_move_iterator(facts.findings.begin()),
-                    std::make_move_iterator(facts.findings.end()));
+    const ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings, findings);
     // `names`: the key, and its value when it has one.
     const auto add = [&](std::uint32_t line, std::string message, std::vector<std::string> names)
     {
-        findings.push_back(Finding{CheckedFile::kSettings, line, FindingId::kSettings,
-                                   std::move(message), std::move(names)});
+        findings.Add(CheckedFile::kSettings, line, FindingId::kSettings, std::move(message),
+                     std::move(names));
     };
 
     if (!facts.index)
@@ -63,13 +61,11 @@ void CheckSettingsFile(const std::filesystem::path& file, Findings& findings)
     }
     else if (facts.valueLengths[version] > kMaxProfileValueLength)
     {
-        findings.push_back(Finding{
-            CheckedFile::kSettings,
-            keyLine(version),
-            FindingId::kValueCut,
-            versionKey + " is " + std::to_string(facts.valueLengths[version]) +
-                " bytes long: it shows cut to its first " + std::to_string(kMaxProfileValueLength),
-            {versionKey}});
+        findings.Add(CheckedFile::kSettings, keyLine(version), FindingId::kValueCut,
+                     versionKey + " is " + std::to_string(facts.valueLengths[version]) +
+                         " bytes long: it shows cut to its first " +
+                         std::to_string(kMaxProfileValueLength),
+                     {versionKey});
     }
 
     const std::uint32_t firstRun = index.FindValueNumber(section, kFirstRunKey);

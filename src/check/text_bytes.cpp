@@ -132,4 +132,43 @@ std::optional<Finding> EncodingTally::Result(CheckedFile file) const
     return finding;
 }
 
+void TextTally::Add(std::string_view text, std::uint32_t line)
+{
+    ++m_lines;
+    if (!FirstControlByte(text))
+    {
+        return;
+    }
+    if (m_controlLines++ == 0)
+    {
+        m_first = line;
+    }
+    if (text.find('\0') != std::string_view::npos)
+    {
+        ++m_nulLines;
+    }
+}
+
+std::optional<Finding> TextTally::Result(CheckedFile file, std::string_view lines,
+                                         std::string_view consequence) const
+{
+    if (m_nulLines == 0 && m_controlLines * 2 <= m_lines)
+    {
+        return std::nullopt;
+    }
+    Finding finding;
+    finding.file = file;
+    finding.id = FindingId::kNotText;
+    finding.message = "not a text file: " + std::to_string(m_controlLines) + " of its " +
+                      std::to_string(m_lines) + " " + std::string(lines) +
+                      (m_controlLines == 1 ? " holds" : " hold") + " control characters";
+    if (m_nulLines != 0)
+    {
+        finding.message += " (" + std::to_string(m_nulLines) + " with NUL bytes)";
+    }
+    finding.message += ", the first on line " + std::to_string(m_first) + ": ";
+    finding.message += consequence;
+    return finding;
+}
+
 } // namespace vantorcl::check

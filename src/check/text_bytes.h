@@ -60,4 +60,25 @@ private:
     Group m_other;
 };
 
+// Counts the lines of a file that hold control characters, for the not-text finding. A text
+// file holds no NUL byte (a UTF-16 file read as bytes holds one in every other place), and
+// in a file whose lines mostly hold control characters the lines are no names or values.
+class TextTally final
+{
+public:
+    void Add(std::string_view text, std::uint32_t line);
+
+    // The finding, when some line holds a NUL byte or more than half the lines hold control
+    // characters. `lines` names what was counted ("names", "lines"); `consequence` says what
+    // the viewer makes of the file.
+    std::optional<Finding> Result(CheckedFile file, std::string_view lines,
+                                  std::string_view consequence) const;
+
+private:
+    std::size_t m_lines = 0;
+    std::size_t m_controlLines = 0;
+    std::size_t m_nulLines = 0;
+    std::uint32_t m_first = 0;
+};
+
 } // namespace vantorcl::check

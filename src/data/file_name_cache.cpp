@@ -1,9 +1,11 @@
 #include "data/file_name_cache.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "data/ascii_case.h"
 #include "data/profile_cache.h"
+#include "data/read_phase.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #define VANTORCL_FILE_NAMES_POSIX 1
@@ -104,17 +106,14 @@ public:
     }
 };
 
+std::atomic<FileNameCache*> g_scopedCache{nullptr};
+
 } // namespace
 
 DirectoryAccess& SystemDirectoryAccess()
 {
     static SystemAccess access;
     return access;
-}
-
-FileNameCache::FileNameCache(DirectoryAccess& access, std::size_t capacity)
-    : FileNameCache(access, nullptr, capacity)
-{
 }
 
 FileNameCache::FileNameCache(DirectoryAccess& access, ChangeWatch* watch, std::size_t capacity)
@@ -199,20 +198,17 @@ FileNameCandidates FileNameCache::Examine(const std::filesystem::path& dir, std:
     return result;
 }
 
-FileNameCache::Counters FileNameCache::GetCounters() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_counters;
-}
-
 const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path& dir)
 {
-    ++m_counters.lookups;
+    const ReadPhase phase = CurrentReadPhase();
     Entry* entry = m_entries.Use(dir);
-    if (entry != nullptr && entry->watch.Unchanged())
+    const Freshness::Need need =
+        entry != nullptr ? entry->freshness.NeedIn(phase) : Freshness::Need::Stamp;
+    if (need == Freshness::Need::Nothing)
     {
         return &entry->names;
     }
+    // A listing gives no stamp: the directory's, taken before it is listed, stands for it.
     const std::int64_t lookStartNs = m_access.NowNs();
     const std::optional<FileStamp> stamp = m_access.StatDirectory(dir);
     if (!stamp)
@@ -220,9 +216,10 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
         m_entries.Forget(dir);
         return nullptr;
     }
-    // A watch that shows a change leaves no window run to trust the stamp by.
-    if (entry != nullptr && !entry->watch.IsWatching() && entry->stamp == *stamp && !entry->racy)
+    if (need == Freshness::Need::Stamp && entry != nullptr &&
+        entry->freshness.ProvedByStamp(*stamp))
     {
+        entry->freshness.Proved(phase);
         return &entry->names;
     }
 
@@ -234,35 +231,36 @@ const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path
         m_entries.Forget(dir);
         return nullptr;
     }
-    ++m_counters.listings;
     std::sort(names.begin(), names.end());
-    const bool seenBefore = entry != nullptr && entry->stamp == *stamp;
-
     if (entry == nullptr)
     {
         entry = &m_entries.Add(dir, Entry{});
     }
-    // The same rule as the profile reader's racy files: a change of the directory within the
-    // timestamp tick of the stamp just taken could keep it, so a listing is not trusted at the
-    // next look until its stamp has been seen unchanged for the racy window.
-    if (!seenBefore)
-    {
-        entry->stamp = *stamp;
-        entry->stampSeenNs = m_access.NowNs();
-    }
     entry->names = std::move(names);
-    entry->racy = !watch.IsWatching() &&
-                  profile::ProfileCache::IsRacyAt(*stamp, entry->stampSeenNs, lookStartNs,
-                                                  m_access.TimestampTickNs());
-    entry->watch = std::move(watch);
+    entry->freshness.Renew(*stamp, lookStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
+                           std::move(watch), phase);
     return &entry->names;
 }
 
 FileNameCache& SystemFileNameCache()
 {
+    if (FileNameCache* scoped = g_scopedCache.load(std::memory_order_acquire))
+    {
+        return *scoped;
+    }
     // Never destroyed, so a read from another static's destructor still works.
     static FileNameCache& cache = *new FileNameCache(SystemDirectoryAccess(), &SystemChangeWatch());
     return cache;
+}
+
+ScopedDirectoryAccess::ScopedDirectoryAccess(DirectoryAccess& access, ChangeWatch* watch)
+    : m_cache(access, watch), m_previous(g_scopedCache.exchange(&m_cache))
+{
+}
+
+ScopedDirectoryAccess::~ScopedDirectoryAccess()
+{
+    g_scopedCache.store(m_previous, std::memory_order_release);
 }
 
 } // namespace vantorcl::file_names

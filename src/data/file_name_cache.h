@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/change_watch.h"
+#include "data/freshness.h"
 #include "data/program_file_lookup.h"
 #include "data/recent_entries.h"
 #include "data/regular_file.h"
@@ -47,26 +48,18 @@ public:
 // The operating system's directories (POSIX) and the profile reader's clock. Thread-safe.
 DirectoryAccess& SystemDirectoryAccess();
 
-// The sorted names of the last few directories listed, keyed by path as given. A listing is
-// proved current by a change watch on the directory, put before it was listed, where one is
-// had; else by the directory's stamp, not trusted until it has been seen for the profile
-// reader's racy window.
+// The sorted names of the last few directories listed, keyed by path as given, proved
+// current by the freshness rule of the data files (freshness.h): a change watch on the
+// directory, put before it was listed, where one is had, and the directory's stamp. Every
+// call is an operation of its own, or part of the one alive (read_phase.h).
 class FileNameCache final
 {
 public:
     static constexpr std::size_t kDefaultCapacity = 4;
 
-    // What the cache has done, for tests and the benchmark.
-    struct Counters
-    {
-        std::uint64_t lookups = 0;  // looks at a directory because a name was missing
-        std::uint64_t listings = 0; // directories listed
-    };
-
-    explicit FileNameCache(DirectoryAccess& access, std::size_t capacity = kDefaultCapacity);
     // On `watch` besides, where it is not null.
-    FileNameCache(DirectoryAccess& access, ChangeWatch* watch,
-                  std::size_t capacity = kDefaultCapacity);
+    explicit FileNameCache(DirectoryAccess& access, ChangeWatch* watch = nullptr,
+                           std::size_t capacity = kDefaultCapacity);
 
     FileNameCache(const FileNameCache&) = delete;
     FileNameCache& operator=(const FileNameCache&) = delete;
@@ -78,18 +71,11 @@ public:
     // ExamineProgramFile through this cache, on every system.
     FileNameCandidates Examine(const std::filesystem::path& dir, std::string_view name);
 
-    Counters GetCounters() const;
-
 private:
     struct Entry
     {
-        FileStamp stamp;
-        // When `stamp` was first seen, on the monotonic clock (after the listing that saw it).
-        std::int64_t stampSeenNs = 0;
+        Freshness freshness;
         std::vector<std::string> names; // in byte order
-        bool racy = false;
-        // The watch put before the listing; when it watches, `racy` is false.
-        ChangeWatch::Handle watch;
     };
 
     // The names of `dir` as it is now, listed anew unless the kept ones are proved current;
@@ -100,10 +86,28 @@ private:
     ChangeWatch* m_watch;
     mutable std::mutex m_mutex;
     RecentEntries<Entry> m_entries;
-    Counters m_counters;
 };
 
-// The cache the program's reads go through.
+// The cache the program's reads go through: the process's own on the real directories, or
+// the one of the ScopedDirectoryAccess alive.
 FileNameCache& SystemFileNameCache();
+
+// While it lives, the program's file name lookups go through a cache of its own on `access`
+// (and `watch`, where not null), so that a test can tell what a whole load asks of the
+// directory. Make it while no other thread looks up names; one made while another lives
+// stands in for it until it goes.
+class ScopedDirectoryAccess final
+{
+public:
+    explicit ScopedDirectoryAccess(DirectoryAccess& access, ChangeWatch* watch = nullptr);
+    ~ScopedDirectoryAccess();
+
+    ScopedDirectoryAccess(const ScopedDirectoryAccess&) = delete;
+    ScopedDirectoryAccess& operator=(const ScopedDirectoryAccess&) = delete;
+
+private:
+    FileNameCache m_cache;
+    FileNameCache* m_previous;
+};
 
 } // namespace vantorcl::file_names

@@ -9,9 +9,6 @@ namespace vantorcl::profile
 namespace
 {
 
-constexpr std::int64_t kFineMarginNs = 50'000'000;           // 50 ms beyond the tick
-constexpr std::int64_t kWholeSecondWindowNs = 2'500'000'000; // FAT keeps 2 s steps
-
 // Reads the open `file` to its end, however it has grown since it was opened.
 bool ReadToEnd(RegularFile& file, std::string& bytes)
 {
@@ -95,34 +92,13 @@ FileAccess& SystemFileAccess()
     return access;
 }
 
-ProfileCache::ProfileCache(FileAccess& access, std::size_t capacity)
-    : ProfileCache(access, nullptr, capacity)
-{
-}
-
 ProfileCache::ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity)
     : m_access(access), m_watch(watch), m_entries(capacity)
 {
 }
 
-std::int64_t ProfileCache::RacyWindowNs(const FileStamp& stamp, std::int64_t timestampTickNs)
-{
-    const bool wholeSeconds =
-        stamp.mtimeNs % kNsPerSecond == 0 && stamp.ctimeNs % kNsPerSecond == 0;
-    return wholeSeconds ? kWholeSecondWindowNs : kFineMarginNs + timestampTickNs;
-}
-
-bool ProfileCache::IsRacyAt(const FileStamp& stamp, std::int64_t stampSeenNs,
-                            std::int64_t lookStartNs, std::int64_t timestampTickNs)
-{
-    // A change made after a look that began more than a window after the stamp was first
-    // seen gets a later stamp, whatever the offset between the file system's clock and ours:
-    // both have moved on by the same time since. Such a look that still finds the stamp
-    // proves it.
-    return lookStartNs - stampSeenNs <= RacyWindowNs(stamp, timestampTickNs);
-}
-
-ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, Entry* entry)
+ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, Entry* entry,
+                                           const ReadPhase& phase)
 {
     // The time is taken before the bytes are read, and a new stamp counts as seen only once
     // the read is over: the window is then never longer on paper than it was in truth.
@@ -132,51 +108,75 @@ ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, En
         m_watch != nullptr ? m_watch->WatchFile(file) : ChangeWatch::Handle();
     std::string bytes;
     FileStamp stamp;
-    ++m_counters.reads;
     if (!m_access.Read(file, bytes, stamp))
     {
         m_entries.Forget(file);
         return nullptr;
     }
-    const std::int64_t stampSeenNs =
-        entry != nullptr && entry->stamp == stamp ? entry->stampSeenNs : m_access.NowNs();
-    const bool racy = !watch.IsWatching() &&
-                      IsRacyAt(stamp, stampSeenNs, readStartNs, m_access.TimestampTickNs());
 
     if (entry != nullptr)
     {
-        const bool sameBytes = entry->utf16 ? entry->racy && entry->racyRawBytes == bytes
-                                            : entry->index->Text() == bytes;
+        const bool sameBytes = entry->utf16
+                                   ? entry->freshness.Racy() && entry->racyRawBytes == bytes
+                                   : entry->index->Text() == bytes;
         if (sameBytes)
         {
-            ++m_counters.reuses;
-            entry->stamp = stamp;
-            entry->stampSeenNs = stampSeenNs;
-            entry->racy = racy;
-            entry->watch = std::move(watch);
-            if (!racy)
+            entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
+                                   std::move(watch), phase);
+            if (!entry->freshness.Racy())
             {
                 std::string().swap(entry->racyRawBytes);
             }
             return entry;
         }
-        m_entries.Forget(file); // the old index goes before the new one is built
-        entry = nullptr;
+        // The old index goes before the new one is built; its stamp stays, so an unchanged
+        // stamp keeps the time it was first seen.
+        Freshness kept = std::move(entry->freshness);
+        m_entries.Forget(file);
+        entry = &m_entries.Add(file, Entry{});
+        entry->freshness = std::move(kept);
+    }
+    else
+    {
+        entry = &m_entries.Add(file, Entry{});
     }
 
-    Entry fresh;
-    fresh.stamp = stamp;
-    fresh.stampSeenNs = stampSeenNs;
-    fresh.racy = racy;
-    fresh.watch = std::move(watch);
-    fresh.utf16 = DetectEncoding(bytes) == Encoding::kUtf16Le;
-    fresh.index = IndexFileBytes(bytes);
-    if (fresh.utf16 && racy)
+    entry->utf16 = DetectEncoding(bytes) == Encoding::kUtf16Le;
+    entry->index = IndexFileBytes(bytes);
+    entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
+                           std::move(watch), phase);
+    if (entry->utf16 && entry->freshness.Racy())
     {
-        fresh.racyRawBytes = std::move(bytes);
+        entry->racyRawBytes = std::move(bytes);
     }
-    ++m_counters.parses;
-    return &m_entries.Add(file, std::move(fresh));
+    return entry;
+}
+
+ProfileCache::Entry* ProfileCache::Current(const std::filesystem::path& file,
+                                           const ReadPhase& phase)
+{
+    Entry* entry = m_entries.Use(file);
+    const Freshness::Need need =
+        entry != nullptr ? entry->freshness.NeedIn(phase) : Freshness::Need::Stamp;
+    if (need == Freshness::Need::Nothing)
+    {
+        return entry;
+    }
+    if (need == Freshness::Need::Stamp)
+    {
+        const std::optional<FileStamp> stamp = m_access.Stat(file);
+        if (!stamp)
+        {
+            m_entries.Forget(file);
+            return nullptr;
+        }
+        if (entry != nullptr && entry->freshness.ProvedByStamp(*stamp))
+        {
+            entry->freshness.Proved(phase);
+            return entry;
+        }
+    }
+    return Refresh(file, entry, phase);
 }
 
 std::string ProfileCache::Read(std::string_view section, std::string_view key,
@@ -189,26 +189,12 @@ std::string ProfileCache::Read(std::string_view section, std::string_view key,
         return {}; // no lookup at all
     }
 
+    const ReadPhase phase = CurrentReadPhase();
     const std::lock_guard lock(m_mutex);
-    ++m_counters.calls;
-    Entry* entry = m_entries.Use(file);
-    if (entry == nullptr || !entry->watch.Unchanged())
+    Entry* entry = Current(file, phase);
+    if (entry == nullptr)
     {
-        const std::optional<FileStamp> stamp = m_access.Stat(file);
-        if (!stamp)
-        {
-            m_entries.Forget(file);
-            return {};
-        }
-        // A watch that shows a change leaves no window run to trust the stamp by.
-        if (entry == nullptr || entry->watch.IsWatching() || entry->stamp != *stamp || entry->racy)
-        {
-            entry = Refresh(file, entry);
-            if (entry == nullptr)
-            {
-                return {};
-            }
-        }
+        return {};
     }
     if (section != entry->lastSection)
     {
@@ -216,32 +202,6 @@ std::string ProfileCache::Read(std::string_view section, std::string_view key,
         entry->lastSection.assign(section);
     }
     return std::string(entry->index->FindInSection(entry->lastSectionNumber, key));
-}
-
-ProfileCache::Counters ProfileCache::GetCounters() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_counters;
-}
-
-std::size_t ProfileCache::FileCount() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_entries.Size();
-}
-
-bool ProfileCache::IsRacy(const std::filesystem::path& file) const
-{
-    const std::lock_guard lock(m_mutex);
-    const Entry* entry = m_entries.Peek(file);
-    return entry != nullptr && entry->racy;
-}
-
-bool ProfileCache::IsWatched(const std::filesystem::path& file) const
-{
-    const std::lock_guard lock(m_mutex);
-    const Entry* entry = m_entries.Peek(file);
-    return entry != nullptr && entry->watch.IsWatching();
 }
 
 ProfileCache& ProcessCache()
@@ -256,14 +216,13 @@ ProfileCache& ProcessCache()
 }
 
 ScopedProfileAccess::ScopedProfileAccess(FileAccess& access, ChangeWatch* watch)
-    : m_cache(access, watch)
+    : m_cache(access, watch), m_previous(g_scopedCache.exchange(&m_cache))
 {
-    g_scopedCache.store(&m_cache, std::memory_order_release);
 }
 
 ScopedProfileAccess::~ScopedProfileAccess()
 {
-    g_scopedCache.store(nullptr, std::memory_order_release);
+    g_scopedCache.store(m_previous, std::memory_order_release);
 }
 
 } // namespace vantorcl::profile

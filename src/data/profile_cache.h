@@ -1,7 +1,8 @@
 #pragma once
 
-// Inside the profile reader: the parsed index of each recently read file, proved current on
-// every call, and the file system and clock it is proved against (a seam for the tests).
+// Inside the profile reader: the parsed index of each recently read file, proved current at
+// the calls that need it, and the file system and clock it is proved against (a seam for the
+// tests).
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,9 @@
 #include <string_view>
 
 #include "data/change_watch.h"
+#include "data/freshness.h"
 #include "data/profile_parser.h"
+#include "data/read_phase.h"
 #include "data/recent_entries.h"
 #include "data/regular_file.h"
 
@@ -49,43 +52,26 @@ public:
 // The operating system's files and monotonic clock. Thread-safe.
 FileAccess& SystemFileAccess();
 
-// The index of each of the last few files read, keyed by path as given. A call first stats
-// the file. A stamp equal to the one the index was read with proves the index current, unless
-// the index is racy: its stamp has not yet been seen unchanged for longer than RacyWindowNs on
-// this machine's monotonic clock, so a change within the same timestamp tick could still have
-// kept it. Only how long the stamp has been seen counts, never its times against this
-// machine's clock: a file system whose clock is ahead or behind (a file server, a clock set
-// back) stamps later changes a tick or more later all the same. For a racy index the call
-// reads the bytes again and compares them with those the index was parsed from: unchanged,
-// the index is kept and, once a read that started past the window finds the same stamp, no
-// longer racy; changed, they are parsed. A changed stamp reads the bytes too, and the index is
-// kept when they are unchanged (a touch, a rewrite with the same bytes); the new stamp is racy
-// in its turn. So a file is read again for a window's length after each change it shows, and
-// then no more, however many calls come.
+// The index of each of the last few files read, keyed by path as given, proved current by the
+// freshness rule (freshness.h) at the reads that need it: a watched file asks its watch once
+// per row and is stat-ed once per operation; a file without a watch is stat-ed once per row.
+// A look that does not prove the index reads the bytes again and compares them with those the
+// index was parsed from: unchanged (a touch, a rewrite with the same bytes, a racy index), the
+// index is kept; changed, they are parsed. So a file is read again for a window's length
+// after each change it shows, and then no more, however many calls come.
 //
-// With a ChangeWatch, a file is watched before its bytes are read, and while the watch shows
-// no change the index is current without a stat and without a window: the kernel queues a
-// change inside the writer's own call, so a call that finds none queued comes after no
-// change. A change shown reads the bytes again (the index kept when they are the same) under
-// a new watch. A file that cannot be watched (not local, the kernel's limits, a queue that
-// overflowed) is proved by its stamp as above. Thread-safe: one mutex.
+// With a ChangeWatch, a file is watched before its bytes are read: the kernel queues a change
+// inside the writer's own call, so a look that finds none queued comes after no change. A
+// file that cannot be watched (not local, the kernel's limits, a queue that overflowed) is
+// proved by its stamp alone. Thread-safe: one mutex.
 class ProfileCache final
 {
 public:
     static constexpr std::size_t kDefaultCapacity = 8;
 
-    // What the cache has done, for tests and the benchmark.
-    struct Counters
-    {
-        std::uint64_t calls = 0;  // lookups that reached the cache (name not empty)
-        std::uint64_t reads = 0;  // times the bytes of a file were read
-        std::uint64_t parses = 0; // indexes built
-        std::uint64_t reuses = 0; // reads whose bytes were unchanged, index kept
-    };
-
-    explicit ProfileCache(FileAccess& access, std::size_t capacity = kDefaultCapacity);
     // On `watch` besides, where it is not null.
-    ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity = kDefaultCapacity);
+    explicit ProfileCache(FileAccess& access, ChangeWatch* watch = nullptr,
+                          std::size_t capacity = kDefaultCapacity);
 
     ProfileCache(const ProfileCache&) = delete;
     ProfileCache& operator=(const ProfileCache&) = delete;
@@ -95,53 +81,30 @@ public:
     std::string Read(std::string_view section, std::string_view key,
                      const std::filesystem::path& file);
 
-    Counters GetCounters() const;
-    // Files whose index is kept now.
-    std::size_t FileCount() const;
-    // Whether the index of `file` is kept and racy.
-    bool IsRacy(const std::filesystem::path& file) const;
-    // Whether the index of `file` is kept under a change watch.
-    bool IsWatched(const std::filesystem::path& file) const;
-
-    // How long a stamp must have been seen unchanged before it is trusted: longer than the
-    // grain of the file system's timestamps, with a margin. 2.5 s when the file system keeps
-    // whole seconds only (both nanosecond parts zero: FAT keeps 2 s, some network file
-    // systems 1 s), else 50 ms beyond the timestamp tick.
-    static std::int64_t RacyWindowNs(const FileStamp& stamp, std::int64_t timestampTickNs);
-
-    // Whether a look at a file (or a directory) that began at `lookStartNs` and found `stamp`,
-    // first seen at `stampSeenNs`, leaves it racy. Both times are on the monotonic clock.
-    static bool IsRacyAt(const FileStamp& stamp, std::int64_t stampSeenNs, std::int64_t lookStartNs,
-                         std::int64_t timestampTickNs);
-
 private:
     struct Entry
     {
-        FileStamp stamp;
-        // When `stamp` was first seen, on the monotonic clock (taken after the read that saw
-        // it, so never before the change that made it).
-        std::int64_t stampSeenNs = 0;
+        Freshness freshness;
         std::unique_ptr<const ProfileIndex> index;
         // The file's bytes when they are not the index's text (a UTF-16 file), kept only
         // while the index is racy; else empty.
         std::string racyRawBytes;
-        // The watch put before the bytes were read; when it watches, `racy` is false.
-        ChangeWatch::Handle watch;
         bool utf16 = false;
-        bool racy = false;
         // The section the last call asked for, as given, and its number in the index: a row
         // reads four keys of one section in a row.
         std::string lastSection;
         std::uint32_t lastSectionNumber = ProfileIndex::kNoSection;
     };
 
-    Entry* Refresh(const std::filesystem::path& file, Entry* entry);
+    // The entry of `file` proved current in `phase`, read again where needed; null when the
+    // file is missing or cannot be read.
+    Entry* Current(const std::filesystem::path& file, const ReadPhase& phase);
+    Entry* Refresh(const std::filesystem::path& file, Entry* entry, const ReadPhase& phase);
 
     FileAccess& m_access;
     ChangeWatch* m_watch;
     mutable std::mutex m_mutex;
     RecentEntries<Entry> m_entries;
-    Counters m_counters;
 };
 
 // The cache every ReadProfileValue call goes through: the process's own on the real files,
@@ -150,7 +113,8 @@ ProfileCache& ProcessCache();
 
 // While it lives, every ReadProfileValue call of the process goes through a cache of its own
 // on `access` (and `watch`, where not null), so that a benchmark or a test can steer the clock
-// or the stamps under a whole load. Make it while no other thread reads values; one at a time.
+// or the stamps under a whole load. Make it while no other thread reads values; one made while
+// another lives stands in for it until it goes.
 class ScopedProfileAccess final
 {
 public:
@@ -160,10 +124,9 @@ public:
     ScopedProfileAccess(const ScopedProfileAccess&) = delete;
     ScopedProfileAccess& operator=(const ScopedProfileAccess&) = delete;
 
-    const ProfileCache& Cache() const { return m_cache; }
-
 private:
     ProfileCache m_cache;
+    ProfileCache* m_previous;
 };
 
 } // namespace vantorcl::profile

@@ -65,20 +65,18 @@ inline constexpr std::size_t kMaxProfileValueLength = 799;
 //     The section of a ROM name made only of spaces and underscores is empty, so such a ROM
 //     has no values. A heading "[]" or "[ ]" starts a section that can never be found.
 //
-// Freshness and cost: each file's parsed index is kept (a few files at most) and proved
-// current on every call. On a local Linux file system the file is watched (inotify) before it
-// is read, and a call that finds no change of it queued costs one look at the queue, a hash
-// lookup and the copy of the value; the kernel queues a change inside the writer's own call,
-// so there is no window to wait out. Elsewhere (Windows, a network or FUSE file system, a
-// watch the kernel refuses) the index is proved from one stat of the file. Right after a
-// stamp (identity, size and times) is first seen, a change within the same timestamp tick
-// could still keep it ("racily clean", as git says): until the same stamp has been seen for
-// longer than the timestamp grain on this machine's monotonic clock (50 ms beyond the kernel
-// clock's tick; 2.5 s on a file system of whole-second times), each call reads the file again
-// and compares it with the bytes it was parsed from. A file's times are never compared with
-// this machine's clock, so a file server whose clock runs ahead or behind costs no more.
-// Otherwise a call costs one stat, a hash lookup and the copy of the value. Thread-safe. See
-// profile_cache.h.
+// Freshness: each file's parsed index is kept (a few files at most) and proved current by the
+// freshness rule of the data files (freshness.h, read_phase.h). A call sees every change
+// completed before it, with one allowance for reads that belong together: the values of one
+// row (ReadRow) come from one state of the file, the one its first read proved. Where the file
+// is watched (a local file system), a row asks the watch once whether the file changed; else
+// a row stats the file. The first read of each file in an operation (ReadOperation; a call
+// outside one is one) stats it as well, whatever its watch shows. Right after a stamp
+// (identity, size and times) is first seen, a change within the same timestamp tick could
+// still keep it, so until the same stamp has been seen for longer than the timestamp grain a
+// stat that finds it reads the file again and compares it with the bytes it was parsed from.
+// A file's times are never compared with this machine's clock. What each of these costs is
+// in docs/performance.md. Thread-safe. See profile_cache.h.
 std::string ReadProfileValue(std::string_view section, std::string_view key,
                              const std::filesystem::path& file);
 

@@ -27,14 +27,11 @@ namespace vantorcl
 // when it is a regular file, else Missing), and the directory is never listed.
 //
 // Cost: the exact name costs one stat. Only when it is missing is the directory listed, and
-// the listing is kept (for a few directories) for as long as the change watch on the
-// directory shows no change of its names (Linux, a local file system), else for as long as
-// the directory's own stamp (device, inode, modification and change times) stays the same; so
-// a file renamed while the program runs is found under its new name at the next read. A
-// listing proved by its stamp, taken so soon after the directory changed that a later change
-// could keep its stamp, is taken again at the next look, as the profile reader does with
-// racy files. Thread-safe; never throws except
-// std::bad_alloc.
+// the listing is kept (for a few directories) for as long as the freshness rule of the data
+// files proves it (freshness.h): the directory's own stamp (device, inode, modification and
+// change times), seen unchanged for longer than the timestamp grain, and its change watch
+// where it has one; so a file renamed while the program runs is found under its new name at
+// the next read. Thread-safe; never throws except std::bad_alloc.
 
 enum class FileNameMatch
 {

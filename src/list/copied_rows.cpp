@@ -3,29 +3,31 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/text_decoding.h"
+
 namespace vantorcl
 {
 
 namespace
 {
 
-constexpr char kFieldSeparator = '\t';
-constexpr char kLineEnd = '\n';
+constexpr char32_t kFieldSeparator = U'\t';
+constexpr char32_t kLineEnd = U'\n';
 
 // Appends `text` with each tab and each line break (CR LF, CR or LF) as one space.
-void AppendField(std::string& out, const std::string& text)
+void AppendField(std::u32string& out, const std::u32string& text)
 {
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        const char32_t c = text[i];
+        if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
         {
             ++i;
-            out += ' ';
+            out += U' ';
         }
-        else if (c == '\t' || c == '\r' || c == '\n')
+        else if (c == U'\t' || c == U'\r' || c == U'\n')
         {
-            out += ' ';
+            out += U' ';
         }
         else
         {
@@ -36,7 +38,7 @@ void AppendField(std::string& out, const std::string& text)
 
 } // namespace
 
-std::string CopiedRowsText(const ListModel& list, std::vector<std::size_t> positions)
+std::u32string CopiedRowsText(const ListModel& list, std::vector<std::size_t> positions)
 {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
@@ -45,6 +47,7 @@ std::string CopiedRowsText(const ListModel& list, std::vector<std::size_t> posit
         throw std::out_of_range("copied row past the end of the list");
     }
 
+    // A text has no more characters than bytes.
     std::size_t size = 0;
     for (const std::size_t position : positions)
     {
@@ -54,8 +57,9 @@ std::string CopiedRowsText(const ListModel& list, std::vector<std::size_t> posit
             size += row.Text(static_cast<Column>(c)).size() + 1;
         }
     }
-    std::string out;
+    std::u32string out;
     out.reserve(size);
+    std::u32string field;
     for (const std::size_t position : positions)
     {
         const RomEntry& row = list.RowAt(position);
@@ -65,7 +69,8 @@ std::string CopiedRowsText(const ListModel& list, std::vector<std::size_t> posit
             {
                 out += kFieldSeparator;
             }
-            AppendField(out, row.Text(static_cast<Column>(c)));
+            DecodeText(row.Text(static_cast<Column>(c)), field);
+            AppendField(out, field);
         }
         out += kLineEnd;
     }

@@ -13,9 +13,9 @@ struct ListChange
     {
         // ListItems.Clear.
         Clear,
-        // ListItems.Add; `position` is where the row goes while the list is not sorted.
+        // ListItems.Add.
         Add,
-        // SubItems(subItem) of `row` is set.
+        // A row's SubItems(index) is set.
         SubItem,
         // SortKey, SortOrder or Sorted changes to a new value.
         SortState,
@@ -25,21 +25,18 @@ struct ListChange
     // True when the change may move rows: the list is sorted and the change touches the
     // sort (an added row, the key column's text, the sort state; Sorted itself always).
     bool reorders = false;
-    RowId row = 0;
-    int subItem = 0;
-    std::size_t position = 0;
 };
 
-// Told of every change a RomList makes, before and after it. `done` is false when the
-// change failed part-way (the list refused it or ran out of memory); the rows are then as
-// the failure left them.
+// Told of every change a RomList makes, before it and after it, also when the change failed
+// part-way (the list refused it or ran out of memory); the rows are then as the failure left
+// them.
 class ListChangeListener
 {
 public:
     virtual ~ListChangeListener() = default;
 
     virtual void BeforeChange(const ListChange& change) = 0;
-    virtual void AfterChange(const ListChange& change, bool done) = 0;
+    virtual void AfterChange() = 0;
 };
 
 } // namespace vantorcl

@@ -1,6 +1,5 @@
 #include "list/rom_list.h"
 
-#include <type_traits>
 #include <utility>
 
 #include "list/list_checks.h"
@@ -15,21 +14,14 @@ namespace
 class ChangeScope final
 {
 public:
-    ChangeScope(ListChangeListener& listener, const ListChange& change)
-        : m_listener(listener), m_change(change)
-    {
-    }
-    ~ChangeScope() { m_listener.AfterChange(m_change, m_done); }
+    explicit ChangeScope(ListChangeListener& listener) : m_listener(listener) {}
+    ~ChangeScope() { m_listener.AfterChange(); }
 
     ChangeScope(const ChangeScope&) = delete;
     ChangeScope& operator=(const ChangeScope&) = delete;
 
-    void Done() { m_done = true; }
-
 private:
     ListChangeListener& m_listener;
-    const ListChange& m_change;
-    bool m_done = false;
 };
 
 } // namespace
@@ -46,18 +38,8 @@ template <typename Apply> auto RomList::Change(const ListChange& change, Apply&&
         return apply();
     }
     m_listener->BeforeChange(change);
-    ChangeScope scope(*m_listener, change);
-    if constexpr (std::is_void_v<decltype(apply())>)
-    {
-        apply();
-        scope.Done();
-    }
-    else
-    {
-        auto result = apply();
-        scope.Done();
-        return result;
-    }
+    const ChangeScope scope(*m_listener);
+    return apply();
 }
 
 void RomList::ClearItems()
@@ -67,16 +49,13 @@ void RomList::ClearItems()
 
 RowId RomList::AddItem(std::string text)
 {
-    return Change({.kind = ListChange::Kind::Add, .reorders = Sorted(), .position = RowCount()},
+    return Change({.kind = ListChange::Kind::Add, .reorders = Sorted()},
                   [this, &text] { return m_rows.Add(std::move(text)); });
 }
 
 void RomList::SetSubItem(RowId row, int index, std::string text)
 {
-    Change({.kind = ListChange::Kind::SubItem,
-            .reorders = Sorted() && index == SortKey(),
-            .row = row,
-            .subItem = index},
+    Change({.kind = ListChange::Kind::SubItem, .reorders = Sorted() && index == SortKey()},
            [&] { m_rows.SetSubItem(row, index, std::move(text)); });
 }
 

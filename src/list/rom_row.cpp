@@ -6,6 +6,7 @@
 #include "data/list_file_reader.h"
 #include "data/profile_reader.h"
 #include "data/program_files.h"
+#include "data/read_phase.h"
 
 namespace vantorcl
 {
@@ -14,6 +15,8 @@ void AddRomRow(ListModel& list, const std::string& line, const std::filesystem::
 {
     const RowId row = list.AddItem(line);
     const std::string section = InfoSectionFor(line);
+    // The four values from one state of the file: it is asked once whether it changed.
+    const ReadRow together;
     for (std::size_t i = 0; i < kInfoKeys.size(); ++i)
     {
         list.SetSubItem(row, static_cast<int>(i + 1),
@@ -31,6 +34,9 @@ bool TryAddListFileRows(ListModel& list, const std::filesystem::path& programDir
 {
     try
     {
+        // Every file of the run is stat-ed once at its first read in it, whatever its watch
+        // shows.
+        const ReadOperation operation;
         // Both files are found once for the whole run, in one look at the directory.
         const ListFilePaths files = FindListFiles(programDir);
         const std::filesystem::path& infoFile = files.info;

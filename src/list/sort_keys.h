@@ -22,8 +22,8 @@ namespace vantorcl
 // start of another comes first.
 //
 // So a text's key is its folded text in UTF-8, whose bytes are in the order of its code
-// points, compared byte by byte with a to z taken as A to Z. An ASCII text is its own key, as
-// it always was; only the others are decoded and folded, here.
+// points, compared byte by byte with a to z taken as A to Z. An ASCII text is its own key, so
+// it costs nothing; only the others are decoded and folded, here.
 class SortKeys final
 {
 public:

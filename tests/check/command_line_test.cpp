@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "check/finding_collector.h"
 #include "check/report.h"
 #include "check/run_check.h"
 #include "tests/check/check_test_support.h"
@@ -156,6 +157,7 @@ TEST_F(CommandLineTest, UsageErrorsAndAnUnreadableListGiveExitStatusTwo)
          true},
         {"a value for --help", {"--help=yes"}, "option \"--help\" takes no value", true},
         {"a value for --summary", {"--summary=1"}, "option \"--summary\" takes no value", true},
+        {"a value for --all", {"--all=yes"}, "option \"--all\" takes no value", true},
         {"a short option that is not one", {"-x"}, "unknown option \"-x\"", true},
         {"a missing directory is named as the directory",
          {(m_dir.Path() / "nowhere").string()},
@@ -283,7 +285,7 @@ TEST_F(CommandLineTest, HelpAndVersionGiveExitStatusZero)
          {"missing-section", "missing-key", "unreached-section", "section-collision",
           "duplicate-name", "repeated-section", "repeated-key", "value-cut", "level-out-of-scale",
           "level-empty", "read-differently-on-windows", "mixed-encoding", "encoding-mismatch",
-          "control-character", "settings", "file-name-case", "file-name-ambiguous"})
+          "control-character", "not-text", "settings", "file-name-case", "file-name-ambiguous"})
     {
         EXPECT_NE(helpAlone.out.find(std::string("  ") + id + ", "), std::string::npos) << id;
     }
@@ -302,6 +304,65 @@ TEST_F(CommandLineTest, HelpAndVersionGiveExitStatusZero)
     const testing::CheckRun shortHelp = Run({"-h", Dir()});
     EXPECT_EQ(shortHelp.status, 0);
     EXPECT_EQ(shortHelp.out, helpAlone.out);
+}
+
+// A list with more names without a section than a report shows of one kind (a file that is
+// no list has hundreds of thousands): the first of them are shown, all are counted.
+TEST_F(CommandLineTest, EachKindShowsItsFirstFindingsUnlessAllAreAskedFor)
+{
+    const std::size_t missing = kShownPerKind + 5;
+    std::string list = "Alpha\r\n";
+    for (std::size_t i = 1; i <= missing; ++i)
+    {
+        list += "Name " + std::to_string(i) + "\r\n";
+    }
+    m_dir.Write("romdb.dat", list);
+    const auto count = [](const std::string& text, const std::string& what)
+    {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1))
+        {
+            ++n;
+        }
+        return n;
+    };
+    const std::string kindLine = "missing-section: " + std::to_string(missing) + " warnings";
+
+    const testing::CheckRun shown = Run({Dir()});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(count(shown.out, "[missing-section]"), kShownPerKind);
+    // The first in the list's order: the last shown is on line kShownPerKind + 1.
+    EXPECT_NE(shown.out.find("romdb.dat:" + std::to_string(kShownPerKind + 1) +
+                             ": warning: no "
+                             "section \"Name" +
+                             std::to_string(kShownPerKind) + "\""),
+              std::string::npos);
+    EXPECT_EQ(shown.out.find("\"Name" + std::to_string(kShownPerKind + 1) + "\""),
+              std::string::npos);
+    EXPECT_EQ(Lines(shown.lines.end() - 4, shown.lines.end()),
+              (Lines{kindLine + " (the first " + std::to_string(kShownPerKind) +
+                         " shown; --all shows every one)",
+                     kRepeatedKeyCount, kUnreachedCount,
+                     std::to_string(missing + 1) + " names, 2 sections: 1 error, " +
+                         std::to_string(missing + 1) + " warnings"}));
+
+    const testing::CheckRun all = Run({"--all", Dir()});
+    EXPECT_EQ(count(all.out, "[missing-section]"), missing);
+    EXPECT_EQ(all.lines[all.lines.size() - 4], kindLine);
+
+    const testing::CheckRun json = Run({"--format=json", Dir()});
+    EXPECT_EQ(count(json.out, "\"id\": \"missing-section\", \"message\""), kShownPerKind);
+    EXPECT_NE(json.out.find("{\"id\": \"missing-section\", \"severity\": \"warning\", "
+                            "\"count\": " +
+                            std::to_string(missing) +
+                            ", \"shown\": " + std::to_string(kShownPerKind) + "}"),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"warnings\": " + std::to_string(missing + 1)), std::string::npos);
+
+    // The summary view shows one of each kind anyway.
+    const testing::CheckRun summary = Run({"--summary", Dir()});
+    EXPECT_EQ(summary.lines[0], kindLine + ", the first:");
 }
 
 TEST_F(CommandLineTest, DoubleDashEndsTheOptions)

@@ -56,6 +56,13 @@ struct Case
 };
 
 const std::string kSummary = "1 name, 1 section: 0 errors, 0 warnings";
+const std::string kNulInAName =
+    "romdb.dat: error: not a text file: 1 of its 2 names holds control characters (1 with NUL "
+    "bytes), the first on line 2: the viewer shows each of its lines as a name all the same "
+    "[not-text]";
+const std::string kMostlyControlCharacters =
+    "romdb.dat: error: not a text file: 2 of its 3 names hold control characters, the first on "
+    "line 2: the viewer shows each of its lines as a name all the same [not-text]";
 
 const Case kCases[] = {
     {.name = "clean", .lines = {kSummary}},
@@ -197,31 +204,31 @@ const Case kCases[] = {
     {.name = "read-differently-on-windows: a ']' inside a heading's name",
      .list = "Alpha (U) [!]\r\n",
      .info = InfoFor("Alpha(U)[!]"),
-     .lines = {"rominfo.dat:1: warning: heading \"[Alpha(U)[!]]\" names section \"Alpha(U)[!]\" "
-               "here but \"Alpha(U)[!\" on Windows, which ends the name at the first \"]\" "
-               "[read-differently-on-windows]",
+     .lines = {"rominfo.dat:1: warning: heading \"[Alpha(U)[!]]\" names section \"Alpha(U)[!]\" "s +
+                   testing::kWindowsReading.viewerBut + "\"Alpha(U)[!\"" +
+                   testing::kWindowsReading.windows +
+                   ", which ends the name at the first \"]\" [read-differently-on-windows]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j(["Alpha(U)[!]", "Alpha(U)[!"])j"}},
     {.name = "read-differently-on-windows: a byte-order mark before the first heading",
      .info = "\xEF\xBB\xBF" + kInfo,
      .lines = {"rominfo.dat:1: warning: a UTF-8 byte-order mark stands before the heading of "
-               "section \"Alpha(U)\": Windows reads the mark as part of the line and loses the "
-               "section [read-differently-on-windows]",
+               "section \"Alpha(U)\": "s +
+                   testing::kWindowsReading.markLost + " [read-differently-on-windows]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j(["Alpha(U)"])j"}},
     {.name = "read-differently-on-windows: a tab at an end of the section name",
      .list = "\tAlpha (U)\r\n",
      .lines = {"romdb.dat:1: warning: \"\\tAlpha (U)\" gives section \"\\tAlpha(U)\" with a tab "
-               "or vertical tab at an end: found here, where blanks are trimmed, but not on "
-               "Windows, which trims only spaces [read-differently-on-windows]",
+               "or vertical tab at an end: "s +
+                   testing::kWindowsReading.blankTrimmed + " [read-differently-on-windows]",
                "1 name, 1 section: 0 errors, 1 warning"},
      .names = {R"j(["\tAlpha (U)", "\tAlpha(U)"])j"}},
     {.name = "read-differently-on-windows: line ends of an LF alone",
      .list = "Alpha (U)\r\nBeta (E)\nGamma (J)\n",
      .info = kInfo + InfoFor("Beta(E)") + InfoFor("Gamma(J)"),
-     .lines = {"romdb.dat:2: warning: 2 lines end with a line feed alone, the first this one: "
-               "Windows ends lines at CR or CR LF only and reads the lines they join as one "
-               "name [read-differently-on-windows]",
+     .lines = {"romdb.dat:2: warning: 2 lines end with a line feed alone, the first this one: "s +
+                   testing::kWindowsReading.linesJoined + " [read-differently-on-windows]",
                "3 names, 3 sections: 0 errors, 1 warning"},
      .names = {R"j([])j"}},
 
@@ -265,17 +272,47 @@ const Case kCases[] = {
      .names = {"[]", "[\"No\xC3\xABl (E)\", \"No\xC3\xABl(E)\"]"}},
 
     // control-character
+    // Five lines of split literals, no missing comma (clang-tidy warns of one from five on).
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     {.name = "control-character",
      .list = "Alpha (U)\r\nBe\0ta\r\n"s,
      .info = "[Alpha(U)]\r\nMICROCODE=M1\r\npl=5\r\nRS=100%\r\nCOMMENT=Fine\x7F.\r\n",
-     .lines = {"romdb.dat:2: warning: control character \"\\x00\" in the name \"Be\\x00ta\" "
+     .lines = {kNulInAName,
+               "romdb.dat:2: warning: control character \"\\x00\" in the name \"Be\\x00ta\" "
                "[control-character]",
                "romdb.dat:2: warning: no section \"Be\\x00ta\" in rominfo.dat for \"Be\\x00ta\": "
                "its row shows no values [missing-section]",
                "rominfo.dat:5: warning: control character \"\\x7F\" in the value of \"COMMENT\" "
                "[control-character]",
-               "2 names, 1 section: 0 errors, 3 warnings"},
-     .names = {R"j(["Be\u0000ta"])j", R"j(["Be\u0000ta", "Be\u0000ta"])j", R"j(["Fine\u007f."])j"}},
+               "2 names, 1 section: 1 error, 3 warnings"},
+     .names = {R"j([])j", R"j(["Be\u0000ta"])j", R"j(["Be\u0000ta", "Be\u0000ta"])j",
+               R"j(["Fine\u007f."])j"}},
+
+    // not-text: a NUL byte anywhere, or control characters on most lines
+    {.name = "not-text: names mostly of control characters",
+     .list = "Alpha (U)\r\nBeta\x01\r\nGamma\x02\r\n",
+     .lines = {kMostlyControlCharacters,
+               "romdb.dat:2: warning: control character \"\\x01\" in the name \"Beta\\x01\" "
+               "[control-character]",
+               "romdb.dat:2: warning: no section \"Beta\\x01\" in rominfo.dat for "
+               "\"Beta\\x01\": its row shows no values [missing-section]",
+               "romdb.dat:3: warning: control character \"\\x02\" in the name \"Gamma\\x02\" "
+               "[control-character]",
+               "romdb.dat:3: warning: no section \"Gamma\\x02\" in rominfo.dat for "
+               "\"Gamma\\x02\": its row shows no values [missing-section]",
+               "3 names, 1 section: 1 error, 4 warnings"},
+     .names = {R"j([])j", R"j(["Beta\u0001"])j", R"j(["Beta\u0001", "Beta\u0001"])j",
+               R"j(["Gamma\u0002"])j", R"j(["Gamma\u0002", "Gamma\u0002"])j"}},
+    // NOLINTEND(bugprone-suspicious-missing-comma)
+    {.name = "not-text: a NUL byte in the settings file",
+     .settings = "[SETTINGS]\r\nclversion=1.0\0\r\nfirstime=0\r\n"s,
+     .lines = {"vantorcl.ini: error: not a text file: 1 of its 3 lines that are not blank holds "
+               "control characters (1 with NUL bytes), the first on line 2: the viewer reads "
+               "what headings and keys its bytes happen to make [not-text]",
+               "vantorcl.ini:2: warning: control character \"\\x00\" in the value of "
+               "\"clversion\" [control-character]",
+               "1 name, 1 section: 1 error, 1 warning"},
+     .names = {R"j([])j", R"j(["1.0\u0000"])j"}},
 
     // settings
     {.name = "settings: no clversion",
@@ -425,7 +462,8 @@ std::string JsonKinds(const Lines& findingLines)
     for (const auto& [id, severity, count] : KindsOf(findingLines))
     {
         line += separator + ("{\"id\": \"" + id + "\", \"severity\": \"" + severity +
-                             "\", \"count\": " + std::to_string(count) + "}");
+                             "\", \"count\": " + std::to_string(count) +
+                             ", \"shown\": " + std::to_string(count) + "}");
         separator = ", ";
     }
     return line + "],";

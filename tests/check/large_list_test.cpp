@@ -67,9 +67,10 @@ const std::string kFirstEmpty =
     "rominfo.dat:8: note: pl of section \"Game01(U)[!]\" is empty: the row shows no level "
     "[level-empty]";
 const std::string kFirstHeading =
-    "rominfo.dat:1: warning: heading \"[Game00(U)[!]]\" names section \"Game00(U)[!]\" here but "
-    "\"Game00(U)[!\" on Windows, which ends the name at the first \"]\" "
-    "[read-differently-on-windows]";
+    std::string("rominfo.dat:1: warning: heading \"[Game00(U)[!]]\" names section "
+                "\"Game00(U)[!]\" ") +
+    testing::kWindowsReading.viewerBut + "\"Game00(U)[!\"" + testing::kWindowsReading.windows +
+    ", which ends the name at the first \"]\" [read-differently-on-windows]";
 const std::string kFirstMismatch =
     "romdb.dat:61: warning: \"Caf\xC3\xA9 Racer 1 (F)\" is UTF-8, but rominfo.dat is UTF-16LE, "
     "whose texts are read as Windows-1252 (as on Windows): the name cannot reach its section on "
@@ -116,12 +117,12 @@ TEST_F(LargeListTest, TheSummaryViewShowsTheCountsWithTheFirstFindingOfEach)
                   std::string::npos)
             << json.lines[2 + i];
     }
-    EXPECT_EQ(
-        json.lines[7],
-        "  \"kinds\": [{\"id\": \"level-empty\", \"severity\": \"note\", \"count\": 40}, "
-        "{\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", \"count\": 30}, "
-        "{\"id\": \"encoding-mismatch\", \"severity\": \"warning\", \"count\": 3}, "
-        "{\"id\": \"level-out-of-scale\", \"severity\": \"warning\", \"count\": 1}],");
+    EXPECT_EQ(json.lines[7],
+              "  \"kinds\": [{\"id\": \"level-empty\", \"severity\": \"note\", \"count\": 40, "
+              "\"shown\": 1}, {\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
+              "\"count\": 30, \"shown\": 1}, {\"id\": \"encoding-mismatch\", \"severity\": "
+              "\"warning\", \"count\": 3, \"shown\": 1}, {\"id\": \"level-out-of-scale\", "
+              "\"severity\": \"warning\", \"count\": 1, \"shown\": 1}],");
     EXPECT_EQ(json.lines[8], "  \"counts\": {\"names\": 63, \"sections\": 63, \"errors\": 0, "
                              "\"warnings\": 34, \"notes\": 40, \"ignored\": 0}");
 }

@@ -50,18 +50,20 @@ TEST(JsonReportTest, FindingsWithNamesNullLinesAndBytesThatAreNotUtf8)
         "\"read-differently-on-windows\", \"message\": \"\\\"\\\\tCaf\xC3\xA9 "
         "\\\\\\\"1\\\\\\\"\\\" "
         "gives section \\\"\\\\tCaf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" with a tab or vertical tab at an "
-        "end: found here, where blanks are trimmed, but not on Windows, which trims only "
-        "spaces\", \"names\": [\"\\tCaf\xC3\xA9 \\\"1\\\"\", \"\\tCaf\xC3\xA9\\\"1\\\"\"]},\n"
-        "    {\"file\": \"rominfo.dat\", \"line\": 3, \"severity\": \"error\", \"id\": "
-        "\"repeated-key\", \"message\": \"key \\\"MICROCODE\\\" again in section "
-        "\\\"Caf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" (first on line 2): this line is ignored\", "
-        "\"names\": [\"Caf\xC3\xA9\\\"1\\\"\", \"MICROCODE\"]}\n"
-        "  ],\n"
-        "  \"kinds\": [{\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
-        "\"count\": 1}, {\"id\": \"repeated-key\", \"severity\": \"error\", \"count\": 1}],\n"
-        "  \"counts\": {\"names\": 1, \"sections\": 1, \"errors\": 1, \"warnings\": 1, "
-        "\"notes\": 0, \"ignored\": 1}\n"
-        "}\n");
+        "end: " +
+            std::string(testing::kWindowsReading.blankTrimmed) +
+            "\", \"names\": [\"\\tCaf\xC3\xA9 \\\"1\\\"\", \"\\tCaf\xC3\xA9\\\"1\\\"\"]},\n"
+            "    {\"file\": \"rominfo.dat\", \"line\": 3, \"severity\": \"error\", \"id\": "
+            "\"repeated-key\", \"message\": \"key \\\"MICROCODE\\\" again in section "
+            "\\\"Caf\xC3\xA9\\\\\\\"1\\\\\\\"\\\" (first on line 2): this line is ignored\", "
+            "\"names\": [\"Caf\xC3\xA9\\\"1\\\"\", \"MICROCODE\"]}\n"
+            "  ],\n"
+            "  \"kinds\": [{\"id\": \"read-differently-on-windows\", \"severity\": \"warning\", "
+            "\"count\": 1, \"shown\": 1}, {\"id\": \"repeated-key\", \"severity\": \"error\", "
+            "\"count\": 1, \"shown\": 1}],\n"
+            "  \"counts\": {\"names\": 1, \"sections\": 1, \"errors\": 1, \"warnings\": 1, "
+            "\"notes\": 0, \"ignored\": 1}\n"
+            "}\n");
     EXPECT_EQ(run.status, 1);
 }
 

@@ -8,6 +8,13 @@ execute_process(COMMAND ${EMULATOR} ${CHECKER}
     ERROR_VARIABLE err
     RESULT_VARIABLE status)
 file(READ ${EXPECTED} expected)
+# Run on Windows (WINDOWS true), the headings that Windows' own profile reader reads otherwise
+# name the viewer and that reader, both being there, where elsewhere they say "here" and
+# "on Windows".
+if(WINDOWS)
+    string(REGEX REPLACE " here but (\"[^\"]*\") on Windows, "
+        " in the viewer but \\1 in Windows' own profile reader, " expected "${expected}")
+endif()
 if(NOT status EQUAL 1)
     message(FATAL_ERROR "exit status ${status}, expected 1; stderr: ${err}")
 endif()

@@ -48,6 +48,7 @@ public:
 
     std::optional<FileStamp> StatDirectory(const fs::path& dir) override
     {
+        ++looks;
         if (dir != m_dir || !exists)
         {
             return std::nullopt;
@@ -61,6 +62,7 @@ public:
         {
             return false;
         }
+        ++listings;
         // Backwards, so the cache has to put them in order itself.
         std::transform(entries.rbegin(), entries.rend(), std::back_inserter(names),
                        [](const auto& entry) { return entry.first; });
@@ -85,6 +87,9 @@ public:
     // A file system that finds a name in any letter case (it then holds one spelling only).
     bool ignoresCase = false;
     std::int64_t now = 1'000'000 * kMs;
+    // What the cache asked: looks at the directory (because a name was missing), listings.
+    std::uint64_t looks = 0;
+    std::uint64_t listings = 0;
 
 private:
     fs::path m_dir;
@@ -98,7 +103,7 @@ protected:
     // Long after the directory's stamp was first seen: the next listing that finds the same
     // stamp proves it, and the listings after that are trusted.
     void Settle() { m_dir.now += 1000 * kMs; }
-    std::uint64_t Listings() const { return m_cache.GetCounters().listings; }
+    std::uint64_t Listings() const { return m_dir.listings; }
 
     const fs::path m_dirPath = fs::path("program");
     FakeDirectory m_dir{m_dirPath};
@@ -109,7 +114,7 @@ TEST_F(FileNameCacheTest, TheExactNameIsUsedWithoutLookingAtTheDirectory)
 {
     m_dir.entries = {{"romdb.dat", true}, {"ROMDB.DAT", true}};
     EXPECT_EQ(Find("romdb.dat"), At("romdb.dat", FileNameMatch::Exact));
-    EXPECT_EQ(m_cache.GetCounters().lookups, 0U);
+    EXPECT_EQ(m_dir.looks, 0U);
 }
 
 TEST_F(FileNameCacheTest, TheFirstRegularFileInByteOrderIsChosen)
@@ -140,7 +145,7 @@ TEST_F(FileNameCacheTest, SeveralNamesFoundTogetherShareOneListing)
     EXPECT_EQ(found, (std::vector<FoundFile>{At("ROMDB.DAT", FileNameMatch::LetterCase),
                                              At("rominfo.dat", FileNameMatch::Exact),
                                              At("vantorcl.ini", FileNameMatch::Missing)}));
-    EXPECT_EQ(m_cache.GetCounters().lookups, 1U);
+    EXPECT_EQ(m_dir.looks, 1U);
     EXPECT_EQ(Listings(), 1U);
 }
 
@@ -229,7 +234,7 @@ TEST_F(FileNameCacheTest, ClockSkewCostsNoListings)
             dir.now += kMs;
             EXPECT_EQ(cache.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "RomDB.dat");
         }
-        EXPECT_LE(cache.GetCounters().listings, 60U);
+        EXPECT_LE(dir.listings, 60U);
     }
 }
 
@@ -322,20 +327,23 @@ TEST_F(FileNameCacheTest, TheCacheKeepsItsFewDirectoriesAndForgetsTheOldest)
     m_dir.entries = {{"ROMDB.DAT", true}};
     other.stamp = m_dir.stamp;
 
-    FileNameCache one(both, 1);
-    FileNameCache two(both, 2);
-    for (int i = 0; i < 3; ++i)
+    const auto listingsWithRoomFor = [&](std::size_t capacity)
     {
-        EXPECT_EQ(one.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "ROMDB.DAT");
-        EXPECT_EQ(one.Find("other", {"romdb.dat"}).front().path, fs::path("other") / "ROMDB.DAT");
-        two.Find(m_dirPath, {"romdb.dat"});
-        two.Find("other", {"romdb.dat"});
-        Settle();
-    }
+        FileNameCache cache(both, nullptr, capacity);
+        const std::uint64_t before = m_dir.listings + other.listings;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(cache.Find(m_dirPath, {"romdb.dat"}).front().path, m_dirPath / "ROMDB.DAT");
+            EXPECT_EQ(cache.Find("other", {"romdb.dat"}).front().path,
+                      fs::path("other") / "ROMDB.DAT");
+            Settle();
+        }
+        return m_dir.listings + other.listings - before;
+    };
     // With room for one, each directory pushes the other's listing out: every look lists.
-    EXPECT_EQ(one.GetCounters().listings, 6U);
+    EXPECT_EQ(listingsWithRoomFor(1), 6U);
     // With room for both, each is listed once, and once more to prove its stamp.
-    EXPECT_EQ(two.GetCounters().listings, 4U);
+    EXPECT_EQ(listingsWithRoomFor(2), 4U);
 }
 
 #ifdef __linux__
@@ -357,6 +365,7 @@ public:
     }
     bool ListNames(const fs::path& dir, std::vector<std::string>& names) override
     {
+        ++listings;
         return SystemDirectoryAccess().ListNames(dir, names);
     }
     std::int64_t NowNs() override { return now += 1'000'000 * kMs; }
@@ -364,6 +373,7 @@ public:
 
     std::int64_t now = 0;
     int stats = 0;
+    int listings = 0;
 };
 
 // Each change of the names, made just before the look: the look sees it.
@@ -402,12 +412,14 @@ TEST(WatchedFileNames, EveryChangeOfTheNamesShowsAtTheNextLook)
         testing::WriteFile(dir / "rominfo.dAT", "");
         FixedStampDirectory access;
         ChangeWatch watch(SystemWatchKernel());
-        FileNameCache cache(access, &watch);
-        EXPECT_EQ(cache.Find(dir, {"rominfo.dat"}).front().path, dir / "RomInfo.DAT");
-        if (watch.GetCounters().watches == 0)
+        if (!watch.WatchDirectory(dir).IsWatching())
         {
             GTEST_SKIP() << dir << " is not on a local file system without links";
         }
+        FileNameCache cache(access, &watch);
+        // One operation: the directory is stat-ed at its first look only.
+        const ReadOperation operation;
+        EXPECT_EQ(cache.Find(dir, {"rominfo.dat"}).front().path, dir / "RomInfo.DAT");
         EXPECT_EQ(cache.Find(dir, {"rominfo.dat"}).front().path, dir / "RomInfo.DAT");
         EXPECT_EQ(access.stats, 1) << "an unchanged watched directory needs no stat";
 
@@ -429,14 +441,15 @@ TEST(WatchedFileNames, ADirectoryThatCannotBeWatchedIsProvedByItsStamp)
     kernel.fileSystemType = testing::kNfsType;
     ChangeWatch watch(&kernel);
     FileNameCache cache(access, &watch);
+    const ReadOperation operation;
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(cache.Find(temp.Path(), {"rominfo.dat"}).front().path,
                   temp.Path() / "ROMINFO.DAT");
     }
-    EXPECT_EQ(cache.GetCounters().listings, 2u);
-    EXPECT_EQ(access.stats, 3);
-    EXPECT_EQ(watch.GetCounters().watches, 0u);
+    EXPECT_EQ(access.listings, 2);
+    EXPECT_EQ(access.stats, 3) << "no watch: every look asks the stamp";
+    EXPECT_FALSE(watch.WatchDirectory(temp.Path()).IsWatching());
 }
 
 #endif // __linux__

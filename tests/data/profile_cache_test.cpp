@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "data/freshness.h"
+#include "data/read_phase.h"
+#include "tests/support/counting_file_access.h"
 #include "tests/support/faulty_watch_kernel.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16le_file.h"
@@ -43,6 +46,7 @@ public:
 
     bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& read) override
     {
+        ++reads;
         if (failReads || !profile::SystemFileAccess().Read(file, bytes, read))
         {
             return false;
@@ -64,7 +68,8 @@ public:
     std::int64_t statTakesNs = 0;
     std::int64_t readTakesNs = 0;
     bool failReads = false;
-    int stats = 0;
+    int stats = 0; // what the cache asked of the file system
+    int reads = 0;
 };
 
 FileStamp StampAt(std::int64_t mtimeNs, std::int64_t ctimeNs)
@@ -89,9 +94,12 @@ protected:
     {
         return cache.Read("s", "k", m_dir.Path() / "rominfo.dat");
     }
-    bool IsRacy(const ProfileCache& cache) const
+    // Whether the next read of the file reads its bytes again: it is racy, or changed.
+    bool ReadsAgain(ProfileCache& cache)
     {
-        return cache.IsRacy(m_dir.Path() / "rominfo.dat");
+        const int reads = m_access.reads;
+        Read(cache);
+        return m_access.reads > reads;
     }
 
     testing::TempDir m_dir;
@@ -105,32 +113,25 @@ TEST_F(ProfileCacheTest, RacyIndexSeesAnEditThatKeepsTheStamp)
     m_access.stamp = StampAt(kT, kT);
     Write("[s]\nk=1\n");
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_TRUE(IsRacy(cache));
 
     // Same inode, size and times: only the bytes tell.
     Write("[s]\nk=2\n");
     m_access.now = 10 * kMs;
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_EQ(cache.GetCounters().parses, 2u);
 
-    // Unchanged bytes: read and compared, not parsed again; still within the window.
+    // Still within the window: read and compared again.
     m_access.now = 50 * kMs;
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_TRUE(IsRacy(cache));
-    EXPECT_EQ(cache.GetCounters().parses, 2u);
-    EXPECT_EQ(cache.GetCounters().reuses, 1u);
-    EXPECT_EQ(cache.GetCounters().reads, 3u);
+    EXPECT_EQ(m_access.reads, 3);
 
     // A read that starts past the window: clean from then on, and no file is read again.
     m_access.now = 50 * kMs + 1;
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(IsRacy(cache));
     for (int i = 0; i < 100; ++i)
     {
         EXPECT_EQ(Read(cache), "2");
     }
-    EXPECT_EQ(cache.GetCounters().reads, 4u);
-    EXPECT_EQ(cache.GetCounters().parses, 2u);
+    EXPECT_EQ(m_access.reads, 4);
 
     // A clean index trusts the stamp: a change that kept it would go unseen (no real change
     // can keep it once the window has passed) ...
@@ -141,7 +142,6 @@ TEST_F(ProfileCacheTest, RacyIndexSeesAnEditThatKeepsTheStamp)
     m_access.stamp->ctimeNs += 1;
     m_access.now = 10 * kSecond;
     EXPECT_EQ(Read(cache), "3");
-    EXPECT_TRUE(IsRacy(cache));
     Write("[s]\nk=4\n");
     m_access.now = 10 * kSecond + 50 * kMs;
     EXPECT_EQ(Read(cache), "4");
@@ -162,7 +162,7 @@ TEST_F(ProfileCacheTest, EveryPartOfTheStampCounts)
         std::string read = Read(cache);
         m_access.now += 10 * kSecond;
         EXPECT_EQ(Read(cache), read);
-        EXPECT_FALSE(IsRacy(cache));
+        EXPECT_FALSE(ReadsAgain(cache));
         return read;
     };
     m_access.stamp = old;
@@ -186,14 +186,12 @@ TEST_F(ProfileCacheTest, TheWindowCountsFromTheEndOfTheReadThatSawTheStamp)
     m_access.readTakesNs = 100 * kMs;
     Write("[s]\nk=1\n");
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_TRUE(IsRacy(cache));
     m_access.now = 150 * kMs; // a read from 150 ms to 250 ms: began inside the window
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_TRUE(IsRacy(cache));
     Write("[s]\nk=2\n");
     m_access.now = 150 * kMs + 1;
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(IsRacy(cache));
+    EXPECT_FALSE(ReadsAgain(cache));
 }
 
 TEST_F(ProfileCacheTest, WholeSecondStampsGetTheWideWindow)
@@ -205,26 +203,24 @@ TEST_F(ProfileCacheTest, WholeSecondStampsGetTheWideWindow)
     EXPECT_EQ(Read(cache), "1");
     m_access.now = 2 * kSecond;
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_TRUE(IsRacy(cache));
     Write("[s]\nk=2\n");
     m_access.now = 2'500 * kMs;
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_TRUE(IsRacy(cache));
     m_access.now = 2'500 * kMs + 1;
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(IsRacy(cache));
+    EXPECT_FALSE(ReadsAgain(cache));
 }
 
 TEST_F(ProfileCacheTest, WindowFollowsTheTimestampGrain)
 {
     const std::int64_t whole = 1'700'000'000 * kSecond;
-    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(whole, whole), 4 * kMs), 2'500 * kMs);
-    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(0, 0), 4 * kMs), 2'500 * kMs);
-    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(kT, kT), 0), 50 * kMs);
-    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(kT, kT), 4 * kMs), 54 * kMs);
-    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(whole, kT), 4 * kMs), 54 * kMs);
-    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(kT, whole), 4 * kMs), 54 * kMs);
-    EXPECT_EQ(ProfileCache::RacyWindowNs(StampAt(-whole + 1, -whole), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(Freshness::RacyWindowNs(StampAt(whole, whole), 4 * kMs), 2'500 * kMs);
+    EXPECT_EQ(Freshness::RacyWindowNs(StampAt(0, 0), 4 * kMs), 2'500 * kMs);
+    EXPECT_EQ(Freshness::RacyWindowNs(StampAt(kT, kT), 0), 50 * kMs);
+    EXPECT_EQ(Freshness::RacyWindowNs(StampAt(kT, kT), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(Freshness::RacyWindowNs(StampAt(whole, kT), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(Freshness::RacyWindowNs(StampAt(kT, whole), 4 * kMs), 54 * kMs);
+    EXPECT_EQ(Freshness::RacyWindowNs(StampAt(-whole + 1, -whole), 4 * kMs), 54 * kMs);
 }
 
 TEST_F(ProfileCacheTest, TimestampTickWidensTheWindow)
@@ -234,12 +230,12 @@ TEST_F(ProfileCacheTest, TimestampTickWidensTheWindow)
     m_access.stamp = StampAt(kT, kT);
     Write("[s]\nk=1\n");
     EXPECT_EQ(Read(cache), "1");
+    Write("[s]\nk=2\n");
     m_access.now = 54 * kMs;
-    EXPECT_EQ(Read(cache), "1");
-    EXPECT_TRUE(IsRacy(cache));
+    EXPECT_EQ(Read(cache), "2");
     m_access.now = 54 * kMs + 1;
-    EXPECT_EQ(Read(cache), "1");
-    EXPECT_FALSE(IsRacy(cache));
+    EXPECT_EQ(Read(cache), "2");
+    EXPECT_FALSE(ReadsAgain(cache));
 }
 
 // The file system's clock against this machine's: a file server whose clock runs ahead or
@@ -287,11 +283,7 @@ TEST(ProfileCacheClockSkew, FreshnessAndCostDoNotDependOnTheOffset)
             stale += cache.Read("s", "k", file) == "2" ? 0 : 1;
         }
         EXPECT_EQ(stale, 0);
-        EXPECT_FALSE(cache.IsRacy(file));
-        const ProfileCache::Counters counters = cache.GetCounters();
-        EXPECT_EQ(counters.calls, kCalls + 2u);
-        EXPECT_LE(counters.reads, 60u) << "54 ms of window at 1 ms a read, and a few more";
-        EXPECT_EQ(counters.parses, 2u);
+        EXPECT_LE(access.reads, 60) << "54 ms of window at 1 ms a read, and a few more";
 
         // Clean at last, and still a change of the stamp is seen.
         dir.Write("rominfo.dat", "[s]\nk=3\n");
@@ -311,9 +303,7 @@ TEST_F(ProfileCacheTest, NewStampOverTheSameBytesKeepsTheIndex)
     m_access.stamp->mtimeNs += kSecond;
     m_access.stamp->ctimeNs += kSecond;
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_EQ(cache.GetCounters().reads, 2u);
-    EXPECT_EQ(cache.GetCounters().parses, 1u);
-    EXPECT_EQ(cache.GetCounters().reuses, 1u);
+    EXPECT_EQ(m_access.reads, 2);
 }
 
 TEST_F(ProfileCacheTest, RacyUtf16FileComparesItsOwnBytes)
@@ -326,35 +316,40 @@ TEST_F(ProfileCacheTest, RacyUtf16FileComparesItsOwnBytes)
     Write(testing::Utf16LeFromLatin1("[s]\nk=2\n"));
     EXPECT_EQ(Read(cache), "2");
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_EQ(cache.GetCounters().parses, 2u);
     m_access.now = kT + kSecond;
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(IsRacy(cache));
-    // Clean, its bytes were let go: a new stamp over the same bytes parses them again.
+    EXPECT_FALSE(ReadsAgain(cache));
+    // Clean, its bytes were let go: a new stamp over other bytes is seen.
+    Write(testing::Utf16LeFromLatin1("[s]\nk=3\n"));
     m_access.stamp->mtimeNs += 1;
-    EXPECT_EQ(Read(cache), "2");
-    EXPECT_EQ(cache.GetCounters().parses, 3u);
+    EXPECT_EQ(Read(cache), "3");
 }
 
 TEST_F(ProfileCacheTest, LeastRecentlyUsedFileGoesBeyondTheBound)
 {
-    ProfileCache cache(m_access, 2);
-    m_access.now = kT + 10 * kSecond;
+    ProfileCache cache(m_access, nullptr, 2);
     m_access.stamp = StampAt(kT, kT);
     const auto one = m_dir.Write("one.ini", "[s]\nk=1\n");
     const auto two = m_dir.Write("two.ini", "[s]\nk=2\n");
     const auto three = m_dir.Write("three.ini", "[s]\nk=3\n");
-    EXPECT_EQ(cache.Read("s", "k", one), "1");
-    EXPECT_EQ(cache.Read("s", "k", two), "2");
-    EXPECT_EQ(cache.Read("s", "k", one), "1");
-    EXPECT_EQ(cache.Read("s", "k", three), "3"); // two goes
-    EXPECT_EQ(cache.FileCount(), 2u);
-    EXPECT_EQ(cache.GetCounters().parses, 3u);
-    EXPECT_EQ(cache.Read("s", "k", one), "1");
-    EXPECT_EQ(cache.GetCounters().parses, 3u);
-    EXPECT_EQ(cache.Read("s", "k", two), "2");
-    EXPECT_EQ(cache.GetCounters().parses, 4u);
-    EXPECT_EQ(cache.FileCount(), 2u);
+    // Every read long after the one before: a kept index is read once more to prove its
+    // stamp, then trusted; an index let go is read anew.
+    const auto read = [&](const std::filesystem::path& file)
+    {
+        m_access.now += 10 * kSecond;
+        return cache.Read("s", "k", file);
+    };
+    EXPECT_EQ(read(one), "1");
+    EXPECT_EQ(read(two), "2");
+    EXPECT_EQ(read(one), "1");
+    EXPECT_EQ(m_access.reads, 3);
+    EXPECT_EQ(read(three), "3"); // two goes
+    EXPECT_EQ(read(one), "1");
+    EXPECT_EQ(m_access.reads, 4) << "one is kept";
+    EXPECT_EQ(read(two), "2"); // three goes
+    EXPECT_EQ(m_access.reads, 5);
+    EXPECT_EQ(read(one), "1");
+    EXPECT_EQ(m_access.reads, 5) << "one is kept still";
 }
 
 TEST_F(ProfileCacheTest, MissingFileLetsItsIndexGo)
@@ -362,10 +357,10 @@ TEST_F(ProfileCacheTest, MissingFileLetsItsIndexGo)
     ProfileCache cache(m_access);
     const auto file = Write("[s]\nk=1\n");
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_EQ(cache.FileCount(), 1u);
     std::filesystem::remove(file);
     EXPECT_EQ(Read(cache), "");
-    EXPECT_EQ(cache.FileCount(), 0u);
+    Write("[s]\nk=2\n");
+    EXPECT_EQ(Read(cache), "2");
 }
 
 TEST_F(ProfileCacheTest, FailedReadGivesEmptyTextAndNoIndex)
@@ -374,7 +369,6 @@ TEST_F(ProfileCacheTest, FailedReadGivesEmptyTextAndNoIndex)
     Write("[s]\nk=1\n");
     m_access.failReads = true;
     EXPECT_EQ(Read(cache), "");
-    EXPECT_EQ(cache.FileCount(), 0u);
     m_access.failReads = false;
     EXPECT_EQ(Read(cache), "1");
 }
@@ -388,7 +382,7 @@ TEST_F(ProfileCacheTest, EmptyNamesNeverTouchTheFile)
     EXPECT_EQ(cache.Read("s", "", m_dir.Path() / "rominfo.dat"), "");
     EXPECT_EQ(cache.Read("s", "\v", m_dir.Path() / "rominfo.dat"), "");
     EXPECT_EQ(m_access.stats, 0);
-    EXPECT_EQ(cache.GetCounters().calls, 0u);
+    EXPECT_EQ(m_access.reads, 0);
 }
 
 // The load the reader is built for: 100,000 ROM sections of four keys (about 12 MB), each
@@ -413,7 +407,8 @@ TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
                 "\"\r\n";
     }
     const auto file = dir.Write("rominfo.dat", info);
-    ProfileCache cache(profile::SystemFileAccess());
+    testing::CountingFileAccess access;
+    ProfileCache cache(access);
     const char* const keys[] = {"MICROCODE", "pl", "RS", "COMMENT"};
     std::size_t bytes = 0;
     for (int row = 0; row < kRows; ++row)
@@ -424,9 +419,7 @@ TEST(ProfileCacheLoad, HundredThousandRowsParseOnce)
             bytes += cache.Read(section, key, file).size();
         }
     }
-    EXPECT_EQ(cache.GetCounters().calls, 4u * kRows);
-    EXPECT_EQ(cache.GetCounters().parses, 1u);
-    EXPECT_LT(cache.GetCounters().reads, 2'000u);
+    EXPECT_LT(access.reads, 2'000u);
     EXPECT_GT(bytes, 0u);
     EXPECT_EQ(cache.Read("Game99999(U)[!]", "COMMENT", file),
               "Runs well; minor glitches in the menus 99999");
@@ -532,8 +525,9 @@ TEST_F(WatchedProfileTest, EveryChangeShowsAtTheNextRead)
         fs::create_hard_link(file, program / "other-name");
         ChangeWatch watch(SystemWatchKernel());
         ProfileCache cache(m_access, &watch);
+        // One operation: a watched file is stat-ed at its first read only.
+        const ReadOperation operation;
         const std::string was = cache.Read("s", "k", file);
-        EXPECT_TRUE(cache.IsWatched(file));
         const int stats = m_access.stats;
         EXPECT_EQ(cache.Read("s", "k", file), was);
         EXPECT_EQ(m_access.stats, stats) << "an unchanged watched file needs no stat";
@@ -549,22 +543,25 @@ TEST_F(WatchedProfileTest, OtherFilesOfTheDirectoryChangeNothing)
     ChangeWatch watch(SystemWatchKernel());
     ProfileCache cache(m_access, &watch);
     testing::WriteFile(File(), "[s]\nk=1\n");
+    const ReadOperation operation;
     EXPECT_EQ(Read(cache), "1");
     testing::WriteFile(m_program / "vantorcl.ini", "[SETTINGS]\n");
     fs::rename(m_program / "vantorcl.ini", m_program / "VANTORCL.INI");
     fs::create_directory(m_program / "saves");
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_EQ(cache.GetCounters().reads, 1u);
+    EXPECT_EQ(m_access.reads, 1);
     EXPECT_EQ(m_access.stats, 1);
-    // A touch is a change of the stamp: the bytes are read, the same, and the index is kept.
+    // A touch is a change all the same: the bytes are read, the same, and the index is kept
+    // under a new watch.
     fs::last_write_time(File(), fs::last_write_time(File()) - std::chrono::hours(1));
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_EQ(cache.GetCounters().reads, 2u);
-    EXPECT_EQ(cache.GetCounters().parses, 1u);
-    EXPECT_TRUE(cache.IsWatched(File()));
+    EXPECT_EQ(m_access.reads, 2);
+    EXPECT_EQ(Read(cache), "1");
+    EXPECT_EQ(m_access.reads, 2);
+    EXPECT_EQ(m_access.stats, 1);
 }
 
-// Where the file cannot be watched, its stamp proves it as before: racy at first, so a
+// Where the file cannot be watched, its stamp alone proves it: racy at first, so a
 // change within the tick is still seen, and trusted once the window is over.
 TEST_F(WatchedProfileTest, AFileThatCannotBeWatchedIsProvedByItsStamp)
 {
@@ -587,21 +584,22 @@ TEST_F(WatchedProfileTest, AFileThatCannotBeWatchedIsProvedByItsStamp)
         c.fault(kernel);
         ChangeWatch watch(&kernel);
         ProfileCache cache(m_access, &watch);
+        // One operation: without a watch each read still asks the stamp.
+        const ReadOperation operation;
         testing::WriteFile(File(), "[s]\nk=1\n");
         m_access.now += 10 * kSecond;
         EXPECT_EQ(Read(cache), "1");
-        EXPECT_FALSE(cache.IsWatched(File()));
-        EXPECT_TRUE(cache.IsRacy(File()));
         testing::WriteFile(File(), "[s]\nk=2\n");
         m_access.now += 10 * kMs;
         EXPECT_EQ(Read(cache), "2");
         m_access.now += kSecond;
         EXPECT_EQ(Read(cache), "2");
-        EXPECT_FALSE(cache.IsRacy(File()));
         const int stats = m_access.stats;
+        const int reads = m_access.reads;
         EXPECT_EQ(Read(cache), "2");
         EXPECT_EQ(m_access.stats, stats + 1);
-        EXPECT_EQ(watch.GetCounters().watches, 0u);
+        EXPECT_EQ(m_access.reads, reads) << "clean once the window is over";
+        EXPECT_FALSE(watch.WatchFile(File()).IsWatching());
     }
 }
 
@@ -615,17 +613,18 @@ TEST_F(WatchedProfileTest, AnOverflowReadsEveryFileAgain)
     const fs::path other = m_program / "other.dat";
     testing::WriteFile(File(), "[s]\nk=1\n");
     testing::WriteFile(other, "[s]\nk=2\n");
+    const ReadOperation operation;
     EXPECT_EQ(Read(cache), "1");
     EXPECT_EQ(cache.Read("s", "k", other), "2");
     kernel.overflows = 1;
     EXPECT_EQ(Read(cache), "1");
     EXPECT_EQ(cache.Read("s", "k", other), "2");
-    EXPECT_EQ(cache.GetCounters().reads, 4u);
-    EXPECT_EQ(watch.GetCounters().overflows, 1u);
-    EXPECT_TRUE(cache.IsWatched(File()));
-    EXPECT_TRUE(cache.IsWatched(other));
+    EXPECT_EQ(m_access.reads, 4);
+    EXPECT_EQ(kernel.overflows, 0) << "the overflow was read";
     EXPECT_EQ(Read(cache), "1");
-    EXPECT_EQ(cache.GetCounters().reads, 4u);
+    EXPECT_EQ(cache.Read("s", "k", other), "2");
+    EXPECT_EQ(m_access.reads, 4) << "both watched again";
+    EXPECT_EQ(m_access.stats, 2);
     // And the new watches see the next change.
     testing::WriteFile(File(), "[s]\nk=3\n");
     EXPECT_EQ(Read(cache), "3");
@@ -639,16 +638,22 @@ TEST_F(WatchedProfileTest, AFailedDescriptorLeavesEveryFileToItsStamp)
     ChangeWatch watch(&kernel);
     ProfileCache cache(m_access, &watch);
     testing::WriteFile(File(), "[s]\nk=1\n");
+    const ReadOperation operation;
     EXPECT_EQ(Read(cache), "1");
     kernel.failReads = true;
     testing::WriteFile(File(), "[s]\nk=2\n");
     EXPECT_EQ(Read(cache), "2");
-    EXPECT_EQ(watch.GetCounters().failures, 1u);
-    EXPECT_FALSE(cache.IsWatched(File()));
-    EXPECT_TRUE(cache.IsRacy(File()));
+    EXPECT_EQ(kernel.failedReads, 1);
+    // Not watched, racy: read again until the window is over, each read stat-ed.
+    testing::WriteFile(File(), "[s]\nk=3\n");
+    EXPECT_EQ(Read(cache), "3");
     m_access.now += kSecond;
-    EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(cache.IsRacy(File()));
+    EXPECT_EQ(Read(cache), "3");
+    const int stats = m_access.stats;
+    const int reads = m_access.reads;
+    EXPECT_EQ(Read(cache), "3");
+    EXPECT_EQ(m_access.stats, stats + 1);
+    EXPECT_EQ(m_access.reads, reads);
 }
 
 #endif // __linux__

@@ -16,6 +16,7 @@
 
 #include "data/profile_cache.h"
 #include "tests/data/naive_profile_reader.h"
+#include "tests/support/counting_file_access.h"
 #include "tests/support/special_files.h"
 #include "tests/support/symlinks.h"
 #include "tests/support/temp_dir.h"
@@ -377,14 +378,20 @@ TEST_F(ProfileFreshness, SameSizeEditWithItsWriteTimePutBackIsSeen)
 {
     const auto file = Write("[s]\nk=old\n");
     const testing::SavedWriteTime written(file);
+    // Trusted once the same stamp has been seen for longer than the racy window: a read
+    // then finds it without reading the bytes again.
+    testing::CountingFileAccess access;
+    const profile::ScopedProfileAccess counted(access);
     EXPECT_EQ(Read(), "old");
-    // Trusted once the same stamp has been seen for longer than the racy window.
-    for (int i = 0; i < 100 && profile::ProcessCache().IsRacy(file); ++i)
+    bool trusted = false;
+    for (int i = 0; i < 100 && !trusted; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::uint64_t reads = access.reads;
         EXPECT_EQ(Read(), "old");
+        trusted = access.reads == reads;
     }
-    ASSERT_FALSE(profile::ProcessCache().IsRacy(file));
+    ASSERT_TRUE(trusted);
     Write("[s]\nk=new\n");
     written.PutBack();
     ASSERT_EQ(testing::SavedWriteTime(file), written);

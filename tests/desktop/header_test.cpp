@@ -93,7 +93,7 @@ TEST_F(HeaderTest, EveryTextShowsWholeAtTheDesignedWidthsWithAndWithoutTheArrow)
             << "drawn " << ink->width() << " px wide, whole " << roomy->width();
         EXPECT_EQ(ink->height(), roomy->height());
 
-        // Sorted by it, either way: the text is drawn exactly as before, and the arrow is a
+        // Sorted by it, either way: the text is drawn exactly as unsorted, and the arrow is a
         // small mark of its own that covers none of it and points up for ascending rows
         // (the first click sorts descending). A click on Comment sorts by the column chosen
         // before, so it never shows the arrow.

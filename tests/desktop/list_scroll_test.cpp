@@ -1,18 +1,16 @@
-// The list scrolled by the user on a real screen, with the pointer and the keys going
-// through the X server: the column hint names the column under the pointer however far the
-// list is scrolled sideways, and Show All or a search shows the new rows from the first.
+// The list scrolled sideways on a real screen, with the pointer going through the X server:
+// the column hint names the column under the pointer however far the list is scrolled. That
+// Show All or a search shows the new rows from the first, however far the list was scrolled,
+// depends on no screen and is tested offscreen (form2_commands_test.cpp).
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <string>
 
 #include "tests/desktop/x_desktop.h"
-#include "tests/support/numbered_roms.h"
 #include "tests/ui/main/form2_fixture.h"
 
 namespace vantorcl
@@ -32,18 +30,6 @@ protected:
     void MovePointer(QWidget& widget, QPoint at)
     {
         ASSERT_TRUE(testing::MovePointerTo(widget, at));
-    }
-
-    void Click(QWidget& widget)
-    {
-        MovePointer(widget, widget.rect().center());
-        testing::RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-    }
-
-    // The text of the row shown at the top of the list.
-    std::string TopRow() const
-    {
-        return ListView().indexAt(QPoint(5, 1)).data().toString().toStdString();
     }
 };
 
@@ -83,48 +69,6 @@ TEST_F(ListScrollTest, ScrolledSidewaysTheHintNamesTheColumnUnderThePointer)
             EXPECT_EQ(Panel(2).toStdString(), names[section]);
         }
     }
-}
-
-TEST_F(ListScrollTest, ShowAllAndASearchShowTheNewRowsFromTheFirst)
-{
-    dir.Write("romdb.dat", testing::NumberedRoms(2000));
-    OpenFramed();
-    QTreeView& list = ListView();
-    struct Case
-    {
-        const char* name;
-        const char* keyword; // nullptr: Show All
-        const char* first;
-    };
-    const Case cases[] = {
-        {"Show All", nullptr, "Rom 0000 (U)"},
-        {"a search", "Rom 1", "Rom 1000 (U)"},
-        {"Show All after a search", nullptr, "Rom 0000 (U)"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        // To the end, as the user goes there: End in the list.
-        list.setFocus();
-        testing::RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("End")});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&]
-            {
-                return list.verticalScrollBar()->value() == list.verticalScrollBar()->maximum() &&
-                       list.verticalScrollBar()->value() > 0;
-            },
-            10000));
-        const std::string before = TopRow();
-        if (c.keyword != nullptr)
-        {
-            SearchText().setText(QString::fromLatin1(c.keyword));
-        }
-        Click(Button(c.keyword == nullptr ? "Command1" : "Command2"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return TopRow() != before; }, 10000));
-        EXPECT_EQ(TopRow(), c.first);
-        EXPECT_EQ(list.verticalScrollBar()->value(), 0);
-    }
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 } // namespace

@@ -112,6 +112,17 @@ if [ "$ready" != 1 ]; then
     exit 1
 fi
 
+# icewm names what it supports before its task bar has taken its strip of the screen: until
+# then the work area is the whole screen, and a window centred in it lands half the task
+# bar's height away from where it belongs once the bar is in.
+if [ "$wm" = icewm ]; then
+    for _ in $(seq 1 100); do
+        height=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^[^=]*= [0-9]*, [0-9]*, [0-9]*, \([0-9]*\).*/\1/p')
+        [ -n "$height" ] && [ "$height" -lt "${size#*x}" ] && break
+        sleep 0.05
+    done
+fi
+
 # kwin's keys (Alt+F4) work once its shortcut service is up on the bus.
 if [ "$wm" = kwin ]; then
     for _ in $(seq 1 200); do

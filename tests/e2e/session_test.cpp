@@ -78,6 +78,8 @@ TEST(SessionTest, EveryWindowIsShownAndClosesAndFileExitEndsWithStatusZero)
     testing::WriteSmallList(dir);
     QtMessagePresenter messages;
     FormRuntime runtime{dir.Path(), messages};
+    // File, Exit hides the windows and ends the loop but unloads nothing.
+    const testing::UnloadAtEnd unload(runtime.Forms());
     testing::WindowWatch watch;
     StartProgram(runtime, 100);
     ASSERT_TRUE(QTest::qWaitFor([] { return MainWindow() != nullptr && MainWindow()->isVisible(); },
@@ -100,7 +102,6 @@ TEST(SessionTest, EveryWindowIsShownAndClosesAndFileExitEndsWithStatusZero)
 
     QTimer::singleShot(0, [&] { item("mnuexitprogram")->trigger(); });
     EXPECT_EQ(testing::ExecUntilProgramEnds(), 0);
-    testing::DeleteUnloaded();
 }
 
 } // namespace

@@ -43,13 +43,13 @@ TEST_F(CopiedRowsTest, OneLinePerRowInShownOrderWithTabsBetweenTheFiveTexts)
     {
         const char* name;
         std::vector<std::size_t> positions;
-        std::string expected;
+        std::u32string expected;
     };
-    const std::string delta = "Delta Run (U)\tPLYEX\t3\t70%\tzeta\n";
-    const std::string alpha = "alpha quest (E)\tVSPEX\t5\t100%\t\n";
-    const std::string charlie = "Charlie_Cup (J)\tCustom\t1\t20%\tmid\n";
+    const std::u32string delta = U"Delta Run (U)\tPLYEX\t3\t70%\tzeta\n";
+    const std::u32string alpha = U"alpha quest (E)\tVSPEX\t5\t100%\t\n";
+    const std::u32string charlie = U"Charlie_Cup (J)\tCustom\t1\t20%\tmid\n";
     const Case cases[] = {
-        {"nothing selected", {}, ""},
+        {"nothing selected", {}, U""},
         {"one row; an empty last text still gets its tab", {1}, alpha},
         {"every row", {0, 1, 2}, delta + alpha + charlie},
         {"selected bottom up: still in shown order", {2, 0}, delta + charlie},
@@ -68,8 +68,8 @@ TEST_F(CopiedRowsTest, FollowsTheSortOrderTheListShows)
     list.SetSortKey(1);
     list.SetSortOrder(1);
     list.SetSorted(true);
-    EXPECT_EQ(CopiedRowsText(list, {0, 2}), "alpha quest (E)\tVSPEX\t5\t100%\t\n"
-                                            "Charlie_Cup (J)\tCustom\t1\t20%\tmid\n");
+    EXPECT_EQ(CopiedRowsText(list, {0, 2}), U"alpha quest (E)\tVSPEX\t5\t100%\t\n"
+                                            U"Charlie_Cup (J)\tCustom\t1\t20%\tmid\n");
 }
 
 TEST_F(CopiedRowsTest, TabsAndLineBreaksInsideATextBecomeOneSpaceEach)
@@ -77,15 +77,38 @@ TEST_F(CopiedRowsTest, TabsAndLineBreaksInsideATextBecomeOneSpaceEach)
     list.ClearItems();
     // A list file line may hold a lone line feed; an info value may hold a tab.
     Add(list, {"Two\nLines", "A\tB", "\t", "x\r\ny", "cr\rlf\n\ncrlf\r\n"});
-    EXPECT_EQ(CopiedRowsText(list, {0}), "Two Lines\tA B\t \tx y\tcr lf  crlf \n");
+    EXPECT_EQ(CopiedRowsText(list, {0}), U"Two Lines\tA B\t \tx y\tcr lf  crlf \n");
 }
 
-TEST_F(CopiedRowsTest, KeepsTheFilesBytes)
+TEST_F(CopiedRowsTest, DecodesEachTextOnItsOwnAsTheListShowsItAndInFull)
 {
-    list.ClearItems();
-    // Windows-1252 "é" and a UTF-8 one: both pass through untouched.
-    Add(list, {"Caf\xe9", "Caf\xc3\xa9", "", "", ""});
-    EXPECT_EQ(CopiedRowsText(list, {0}), "Caf\xe9\tCaf\xc3\xa9\t\t\t\n");
+    struct Case
+    {
+        const char* name;
+        RomEntry row;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"a Windows-1252 name beside a UTF-8 comment",
+         {"Caf\xe9", "", "", "", "Caf\xc3\xa9"},
+         U"Caf\u00e9\t\t\t\tCaf\u00e9\n"},
+        {"a byte-order mark opens no text",
+         {"\xef\xbb\xbfName", "", "", "", ""},
+         U"Name\t\t\t\t\n"},
+        {"a line break in a Windows-1252 text",
+         {"Caf\xe9\r\nBar", "", "", "", ""},
+         U"Caf\u00e9 Bar\t\t\t\t\n"},
+        {"a long text is not cut, unlike on screen",
+         {std::string(5000, 'x'), "", "", "", ""},
+         std::u32string(5000, U'x') + U"\t\t\t\t\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list.ClearItems();
+        Add(list, c.row);
+        EXPECT_EQ(CopiedRowsText(list, {0}), c.expected);
+    }
 }
 
 TEST_F(CopiedRowsTest, APositionPastTheEndIsRefused)

@@ -19,6 +19,7 @@
 #include "list/full_load.h"
 #include "list/keyword_search.h"
 #include "tests/list/list_test_support.h"
+#include "tests/support/counting_file_access.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
 
@@ -391,7 +392,9 @@ TEST_F(ProgramFileCaseTest, ALoadOrASearchLooksAtTheDirectoryOnceAtMost)
         testing::TempDir dir;
         dir.Write(c.listFile, list);
         dir.Write(c.infoFile, "[Rom7]\r\nMICROCODE=found\r\n");
-        const auto looks = [] { return file_names::SystemFileNameCache().GetCounters().lookups; };
+        testing::CountingDirectoryAccess access;
+        const file_names::ScopedDirectoryAccess counted(access);
+        const auto looks = [&access] { return access.stats; };
         InMemoryList loaded;
         InMemoryList found;
         testing::RecordingMessages messages;

@@ -2,17 +2,64 @@
 
 #include <cstring>
 
-#ifdef __linux__
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/inotify.h>
 #endif
 
 namespace vantorcl::testing
 {
 
+#ifdef _WIN32
+
+unsigned FaultyWatchKernel::DriveType(const std::filesystem::path& root)
+{
+    return driveType ? *driveType : SystemWatchKernel()->DriveType(root);
+}
+
+std::optional<unsigned long> FaultyWatchKernel::Attributes(const std::filesystem::path& path)
+{
+    std::optional<unsigned long> attributes = SystemWatchKernel()->Attributes(path);
+    const bool isJunction =
+        (!junction.empty() && path == junction) || (m_notified && path == junctionOnceNotified);
+    if (attributes && isJunction)
+    {
+        *attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+    return attributes;
+}
+
+WatchKernel::Notification FaultyWatchKernel::FindFirstChange(const std::filesystem::path& dir,
+                                                             unsigned long filter)
+{
+    if (refuseNotifications || (!refusedFolder.empty() && dir == refusedFolder))
+    {
+        return nullptr;
+    }
+    const Notification notification = SystemWatchKernel()->FindFirstChange(dir, filter);
+    made += notification != nullptr ? 1 : 0;
+    m_notified = m_notified || (!junctionOnceNotified.empty() && dir == junctionOnceNotified);
+    return notification;
+}
+
+void FaultyWatchKernel::CloseChange(Notification notification)
+{
+    ++closed;
+    SystemWatchKernel()->CloseChange(notification);
+}
+
+unsigned long FaultyWatchKernel::WaitAny(const Notification* notifications, unsigned long count)
+{
+    ++waits;
+    return failWaits ? WAIT_FAILED : SystemWatchKernel()->WaitAny(notifications, count);
+}
+
+#else
+
 int FaultyWatchKernel::Open()
 {
-    WatchKernel* real = SystemWatchKernel();
-    return refuseDescriptors || real == nullptr ? -1 : real->Open();
+    return refuseDescriptors ? -1 : SystemWatchKernel()->Open();
 }
 
 int FaultyWatchKernel::AddWatch(int fd, const std::filesystem::path& path, std::uint32_t mask)
@@ -30,6 +77,7 @@ std::ptrdiff_t FaultyWatchKernel::QueuedBytes(int fd)
     ++looks;
     if (failReads)
     {
+        ++failedReads;
         return -1;
     }
     if (overflowEveryRead || overflows > 0)
@@ -43,9 +91,9 @@ std::ptrdiff_t FaultyWatchKernel::Read(int fd, char* buffer, std::size_t size)
 {
     if (failReads)
     {
+        ++failedReads;
         return -1;
     }
-#ifdef __linux__
     if (overflowEveryRead || overflows > 0)
     {
         overflows = overflows > 0 ? overflows - 1 : 0;
@@ -56,7 +104,6 @@ std::ptrdiff_t FaultyWatchKernel::Read(int fd, char* buffer, std::size_t size)
         std::memcpy(buffer, &event, sizeof event);
         return static_cast<std::ptrdiff_t>(sizeof event);
     }
-#endif
     return SystemWatchKernel()->Read(fd, buffer, size);
 }
 
@@ -67,12 +114,9 @@ void FaultyWatchKernel::Close(int fd)
 
 std::optional<std::uint32_t> FaultyWatchKernel::FileSystemType(const std::filesystem::path& path)
 {
-    if (fileSystemType)
-    {
-        return fileSystemType;
-    }
-    WatchKernel* real = SystemWatchKernel();
-    return real == nullptr ? std::nullopt : real->FileSystemType(path);
+    return fileSystemType ? fileSystemType : SystemWatchKernel()->FileSystemType(path);
 }
+
+#endif
 
 } // namespace vantorcl::testing

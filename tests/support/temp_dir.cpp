@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "data/change_watch.h"
+
 namespace vantorcl::testing
 {
 
@@ -31,6 +33,13 @@ TempDir::TempDir(std::string_view prefix)
 
 TempDir::~TempDir()
 {
+#ifdef _WIN32
+    // A folder under a change notification cannot be removed on Windows while the
+    // notification is open, and the process's caches keep theirs beyond the test: the system
+    // watch lets go of every notification first (its watches count changed, and the caches
+    // read their files again). A test's own ChangeWatch goes before its folder does.
+    SystemChangeWatch().UseKernel(SystemWatchKernel());
+#endif
     std::error_code error;
     // Tests may leave read-only entries behind; make them writable so they can go.
     for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);

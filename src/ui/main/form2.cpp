@@ -29,8 +29,6 @@
 #include "ui/main/list_accessible.h"
 #include "ui/main/list_commands.h"
 #include "ui/main/list_header.h"
-#include "ui/main/list_reorder_batch.h"
-#include "ui/main/list_update_batch.h"
 #include "ui/main/list_view_controls.h"
 #include "ui/main/rom_list_model.h"
 #include "ui/main/search_box_accessible.h"
@@ -285,7 +283,7 @@ void Form2::Opening()
     SetLiteralWindowTitle(*this, DisplayText(std::string(kCaptionPrefix) + ReadListVersion(dir)));
     if (ShouldFillListAtOpening(dir))
     {
-        ListUpdateBatch batch(*m_model);
+        const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
         LoadAllRoms(List(), dir, m_runtime.Messages());
     }
 }
@@ -416,7 +414,7 @@ void Form2::Relayout()
 void Form2::ShowAll()
 {
     const BusyCursor busy;
-    ListUpdateBatch batch(*m_model);
+    const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
     List().ClearItems();
     LoadAllRoms(List(), m_runtime.ProgramDirectory(), m_runtime.Messages());
 }
@@ -424,7 +422,7 @@ void Form2::ShowAll()
 void Form2::SearchForText()
 {
     const BusyCursor busy;
-    ListUpdateBatch batch(*m_model);
+    const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
     // The keyword is the typed text itself, in UTF-8; the search reads each name as it is
     // shown, whichever encoding its line has.
     RunSearchCommand(List(), m_runtime.ProgramDirectory(), m_searchText->text().toStdString(),
@@ -435,7 +433,7 @@ void Form2::ColumnClicked(int section)
 {
     {
         const BusyCursor busy;
-        ListReorderBatch batch(*m_model);
+        const RomListModel::Batch batch(*m_model, RomListModel::Announce::Layout);
         SortByColumn(List(), section + 1);
     }
     ShowSortIndicator();

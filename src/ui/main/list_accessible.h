@@ -14,7 +14,8 @@ namespace vantorcl
 // - every row, column and child index that a request names is checked against what the list
 //   holds before Qt's interface sees it: Qt's (6.4) follows a null cell for a row that is not
 //   there and ends the program, so a row or column out of range is answered as an empty
-//   cell (no extent, not selected) and an index out of range as no child.
+//   cell (no extent, not selected) and an index out of range as no child; built with a
+//   later Qt, a row or column is Qt's to check.
 // Call it once per view, right after making it: the list's interface is made the first time
 // anything asks for it, and then kept.
 void UseListAccessible(QTreeView& view);

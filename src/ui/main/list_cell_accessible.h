@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "ui/main/list_child_accessible.h"
+#include "ui/runtime/wrapped_accessible.h"
 
 namespace vantorcl
 {
@@ -19,37 +20,23 @@ public:
 
     QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
 
-    bool isValid() const override
-    {
-        const QAccessibleInterface* qts = Qts();
-        return qts != nullptr && qts->isValid();
-    }
+    bool isValid() const override { return PassOn(Qts(), &QAccessibleInterface::isValid); }
     QString text(QAccessible::Text t) const override
     {
-        const QAccessibleInterface* qts = Qts();
-        return qts != nullptr ? qts->text(t) : QString();
+        return PassOn(Qts(), &QAccessibleInterface::text, t);
     }
     void setText(QAccessible::Text t, const QString& text) override
     {
-        if (QAccessibleInterface* qts = Qts())
-        {
-            qts->setText(t, text);
-        }
+        PassOn(Qts(), &QAccessibleInterface::setText, t, text);
     }
-    QRect rect() const override
-    {
-        const QAccessibleInterface* qts = Qts();
-        return qts != nullptr ? qts->rect() : QRect();
-    }
+    QRect rect() const override { return PassOn(Qts(), &QAccessibleInterface::rect); }
     QAccessible::Role role() const override
     {
-        const QAccessibleInterface* qts = Qts();
-        return qts != nullptr ? qts->role() : QAccessible::Cell;
+        return PassOnOr(QAccessible::Cell, Qts(), &QAccessibleInterface::role);
     }
     QAccessible::State state() const override
     {
-        const QAccessibleInterface* qts = Qts();
-        return qts != nullptr ? qts->state() : QAccessible::State();
+        return PassOn(Qts(), &QAccessibleInterface::state);
     }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -57,44 +44,37 @@ public:
         {
             return static_cast<QAccessibleTableCellInterface*>(this);
         }
-        QAccessibleInterface* qts = Qts();
-        return qts != nullptr ? qts->interface_cast(type) : nullptr;
+        return PassOn(Qts(), &QAccessibleInterface::interface_cast, type);
     }
 
     bool isSelected() const override
     {
-        const QAccessibleTableCellInterface* qts = QtsCell();
-        return qts != nullptr && qts->isSelected();
+        return PassOn(QtsCell(), &QAccessibleTableCellInterface::isSelected);
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override
     {
-        const QAccessibleTableCellInterface* qts = QtsCell();
-        return qts != nullptr ? qts->columnIndex() : -1;
+        return PassOnOr(-1, QtsCell(), &QAccessibleTableCellInterface::columnIndex);
     }
     int rowIndex() const override
     {
-        const QAccessibleTableCellInterface* qts = QtsCell();
-        return qts != nullptr ? qts->rowIndex() : -1;
+        return PassOnOr(-1, QtsCell(), &QAccessibleTableCellInterface::rowIndex);
     }
     int columnExtent() const override
     {
-        const QAccessibleTableCellInterface* qts = QtsCell();
-        return qts != nullptr ? qts->columnExtent() : 0;
+        return PassOn(QtsCell(), &QAccessibleTableCellInterface::columnExtent);
     }
     int rowExtent() const override
     {
-        const QAccessibleTableCellInterface* qts = QtsCell();
-        return qts != nullptr ? qts->rowExtent() : 0;
+        return PassOn(QtsCell(), &QAccessibleTableCellInterface::rowExtent);
     }
     QAccessibleInterface* table() const override;
 
 private:
     QAccessibleTableCellInterface* QtsCell() const
     {
-        QAccessibleInterface* qts = Qts();
-        return qts != nullptr ? qts->tableCellInterface() : nullptr;
+        return PassOn(Qts(), &QAccessibleInterface::tableCellInterface);
     }
 
     QAccessible::Id m_qtsId;

@@ -72,7 +72,7 @@ QString ListCommands::SelectedRowsText() const
             }
         }
     }
-    return ClipboardText(CopiedRowsText(m_list, std::move(positions)));
+    return FromCodePoints(CopiedRowsText(m_list, std::move(positions)));
 }
 
 // With nothing selected the clipboard keeps what it holds, as in other programs.
@@ -120,26 +120,6 @@ void ListCommands::ShowContextMenu(const QPoint& position)
     m_copy->setEnabled(m_view.selectionModel() != nullptr &&
                        m_view.selectionModel()->hasSelection());
     m_menu->popup(m_view.viewport()->mapToGlobal(position));
-}
-
-QString ClipboardText(std::string_view copiedRows)
-{
-    QString text;
-    text.reserve(static_cast<qsizetype>(copiedRows.size()));
-    const auto append = [&text](std::string_view field) { text += DecodedText(field); };
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < copiedRows.size(); ++i)
-    {
-        const char c = copiedRows[i];
-        if (c == '\t' || c == '\n')
-        {
-            append(copiedRows.substr(start, i - start));
-            text += QLatin1Char(c);
-            start = i + 1;
-        }
-    }
-    append(copiedRows.substr(start));
-    return text;
 }
 
 } // namespace vantorcl

@@ -43,8 +43,4 @@ private:
     QAction* m_copy = nullptr;
 };
 
-// The clipboard text of rows copied from the list (CopiedRowsText): each text decoded on
-// its own, as the list shows each cell, and in full.
-QString ClipboardText(std::string_view copiedRows);
-
 } // namespace vantorcl

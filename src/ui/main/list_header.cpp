@@ -36,7 +36,7 @@ void ListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->save();
     painter->setClipRect(rect);
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
-    // The text keeps clear of the strip at the top, centred in the rest as before.
+    // The text keeps clear of the strip at the top, centred in the rest as on any header.
     option.rect = style()
                       ->subElementRect(QStyle::SE_HeaderLabel, &option, this)
                       .adjusted(0, kArrowStrip, 0, 0);

@@ -5,14 +5,14 @@
 #include <QTreeView>
 
 #include "ui/main/list_view_accessible.h"
+#include "ui/runtime/wrapped_accessible.h"
 
 namespace vantorcl
 {
 
 QAccessibleInterface* ListHeaderCellAccessible::Qts() const
 {
-    const QAccessibleInterface* list = List().Qts();
-    return list != nullptr ? list->child(m_column) : nullptr;
+    return PassOn(List().Qts(), &QAccessibleInterface::child, m_column);
 }
 
 bool ListHeaderCellAccessible::isValid() const
@@ -22,20 +22,17 @@ bool ListHeaderCellAccessible::isValid() const
 
 QString ListHeaderCellAccessible::text(QAccessible::Text t) const
 {
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->text(t) : QString();
+    return PassOn(Qts(), &QAccessibleInterface::text, t);
 }
 
 QRect ListHeaderCellAccessible::rect() const
 {
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->rect() : QRect();
+    return PassOn(Qts(), &QAccessibleInterface::rect);
 }
 
 QAccessible::State ListHeaderCellAccessible::state() const
 {
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->state() : QAccessible::State();
+    return PassOn(Qts(), &QAccessibleInterface::state);
 }
 
 void* ListHeaderCellAccessible::interface_cast(QAccessible::InterfaceType type)

@@ -64,14 +64,12 @@ QList<QAccessibleInterface*> ListViewAccessible::HeaderCells(int column) const
 
 QAccessibleInterface* ListViewAccessible::focusChild() const
 {
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? Ours(qts->focusChild()) : nullptr;
+    return Ours(WrappedAccessible::focusChild());
 }
 
 QAccessibleInterface* ListViewAccessible::childAt(int x, int y) const
 {
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? Ours(qts->childAt(x, y)) : nullptr;
+    return Ours(WrappedAccessible::childAt(x, y));
 }
 
 QAccessibleInterface* ListViewAccessible::child(int index) const
@@ -84,7 +82,7 @@ QAccessibleInterface* ListViewAccessible::child(int index) const
     {
         return header;
     }
-    return Ours(Qts()->child(index));
+    return Ours(WrappedAccessible::child(index));
 }
 
 int ListViewAccessible::childCount() const
@@ -123,142 +121,144 @@ void* ListViewAccessible::interface_cast(QAccessible::InterfaceType type)
 
 QAccessibleInterface* ListViewAccessible::cellAt(int row, int column) const
 {
-    if (!HasRow(row) || !HasColumn(column))
+    if (!QtTakesRow(row) || !QtTakesColumn(column))
     {
         return m_noCells[static_cast<std::size_t>(HasColumn(column) ? column : kHeaders)];
     }
-    return Ours(QtsTable()->cellAt(row, column));
+    return Ours(PassOn(QtsTable(), &QAccessibleTableInterface::cellAt, row, column));
 }
 
 QAccessibleInterface* ListViewAccessible::caption() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->caption() : nullptr;
+    return PassOn(QtsTable(), &QAccessibleTableInterface::caption);
 }
 
 QAccessibleInterface* ListViewAccessible::summary() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->summary() : nullptr;
+    return PassOn(QtsTable(), &QAccessibleTableInterface::summary);
 }
 
 QString ListViewAccessible::columnDescription(int column) const
 {
-    return HasColumn(column) ? QtsTable()->columnDescription(column) : QString();
+    return QtTakesColumn(column)
+               ? PassOn(QtsTable(), &QAccessibleTableInterface::columnDescription, column)
+               : QString();
 }
 
 QString ListViewAccessible::rowDescription(int row) const
 {
-    return HasRow(row) ? QtsTable()->rowDescription(row) : QString();
+    return QtTakesRow(row) ? PassOn(QtsTable(), &QAccessibleTableInterface::rowDescription, row)
+                           : QString();
 }
 
 int ListViewAccessible::columnCount() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->columnCount() : 0;
+    return PassOn(QtsTable(), &QAccessibleTableInterface::columnCount);
 }
 
 int ListViewAccessible::rowCount() const
 {
     Settle();
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->rowCount() : 0;
+    return PassOn(QtsTable(), &QAccessibleTableInterface::rowCount);
 }
 
 int ListViewAccessible::selectedCellCount() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->selectedCellCount() : 0;
+    return PassOn(QtsTable(), &QAccessibleTableInterface::selectedCellCount);
 }
 
 int ListViewAccessible::selectedColumnCount() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->selectedColumnCount() : 0;
+    return PassOn(QtsTable(), &QAccessibleTableInterface::selectedColumnCount);
 }
 
 int ListViewAccessible::selectedRowCount() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->selectedRowCount() : 0;
+    return PassOn(QtsTable(), &QAccessibleTableInterface::selectedRowCount);
 }
 
 QList<QAccessibleInterface*> ListViewAccessible::selectedCells() const
 {
     QList<QAccessibleInterface*> cells;
-    if (const QAccessibleTableInterface* qts = QtsTable())
+    for (QAccessibleInterface* cell : PassOn(QtsTable(), &QAccessibleTableInterface::selectedCells))
     {
-        for (QAccessibleInterface* cell : qts->selectedCells())
-        {
-            cells.push_back(Ours(cell));
-        }
+        cells.push_back(Ours(cell));
     }
     return cells;
 }
 
 QList<int> ListViewAccessible::selectedColumns() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->selectedColumns() : QList<int>();
+    return PassOn(QtsTable(), &QAccessibleTableInterface::selectedColumns);
 }
 
 QList<int> ListViewAccessible::selectedRows() const
 {
-    const QAccessibleTableInterface* qts = QtsTable();
-    return qts != nullptr ? qts->selectedRows() : QList<int>();
+    return PassOn(QtsTable(), &QAccessibleTableInterface::selectedRows);
 }
 
 bool ListViewAccessible::isColumnSelected(int column) const
 {
-    return HasColumn(column) && QtsTable()->isColumnSelected(column);
+    return QtTakesColumn(column) &&
+           PassOn(QtsTable(), &QAccessibleTableInterface::isColumnSelected, column);
 }
 
 bool ListViewAccessible::isRowSelected(int row) const
 {
-    return HasRow(row) && QtsTable()->isRowSelected(row);
+    return QtTakesRow(row) && PassOn(QtsTable(), &QAccessibleTableInterface::isRowSelected, row);
 }
 
 bool ListViewAccessible::selectRow(int row)
 {
-    return HasRow(row) && QtsTable()->selectRow(row);
+    return QtTakesRow(row) && PassOn(QtsTable(), &QAccessibleTableInterface::selectRow, row);
 }
 
 bool ListViewAccessible::selectColumn(int column)
 {
-    return HasColumn(column) && QtsTable()->selectColumn(column);
+    return QtTakesColumn(column) &&
+           PassOn(QtsTable(), &QAccessibleTableInterface::selectColumn, column);
 }
 
 bool ListViewAccessible::unselectRow(int row)
 {
-    return HasRow(row) && QtsTable()->unselectRow(row);
+    return QtTakesRow(row) && PassOn(QtsTable(), &QAccessibleTableInterface::unselectRow, row);
 }
 
 bool ListViewAccessible::unselectColumn(int column)
 {
-    return HasColumn(column) && QtsTable()->unselectColumn(column);
+    return QtTakesColumn(column) &&
+           PassOn(QtsTable(), &QAccessibleTableInterface::unselectColumn, column);
 }
 
 void ListViewAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
 {
-    if (QAccessibleTableInterface* qts = QtsTable())
-    {
-        qts->modelChange(event);
-    }
+    PassOn(QtsTable(), &QAccessibleTableInterface::modelChange, event);
 }
 
 QAccessibleTableInterface* ListViewAccessible::QtsTable() const
 {
-    QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->tableInterface() : nullptr;
+    return PassOn(Qts(), &QAccessibleInterface::tableInterface);
 }
 
 void ListViewAccessible::Settle() const
 {
+#if VANTORCL_QT_ACCESSIBLE_FAULTS
     QTreeView* view = View();
     if (view != nullptr && view->model() != nullptr && view->model()->rowCount() > 0)
     {
         (void)view->visualRect(view->model()->index(0, 0));
     }
+#endif
+}
+
+bool ListViewAccessible::QtTakesRow(int row) const
+{
+    return !VANTORCL_QT_ACCESSIBLE_FAULTS || HasRow(row);
+}
+
+bool ListViewAccessible::QtTakesColumn(int column) const
+{
+    return !VANTORCL_QT_ACCESSIBLE_FAULTS || HasColumn(column);
 }
 
 bool ListViewAccessible::HasRow(int row) const
@@ -276,9 +276,8 @@ bool ListViewAccessible::HasColumn(int column) const
 bool ListViewAccessible::HeaderShown() const
 {
     const QTreeView* view = View();
-    const QAccessibleInterface* qts = Qts();
-    return view != nullptr && !view->header()->isHidden() && qts != nullptr &&
-           qts->childCount() >= kHeaders;
+    return view != nullptr && !view->header()->isHidden() &&
+           WrappedAccessible::childCount() >= kHeaders;
 }
 
 int ListViewAccessible::ChildIndex(int row, int column) const

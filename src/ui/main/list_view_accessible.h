@@ -73,11 +73,18 @@ public:
 
 private:
     QAccessibleTableInterface* QtsTable() const;
-    // Qt's interface counts the rows the view has laid out; a view lays out its rows only
-    // when it next needs them (after a search, say), and until then would count none.
+    // rowCount, childCount: Qt 6.4's interface counts the rows the view has laid out, and a
+    // view lays out its rows only when it next needs them (after a search, say), so until
+    // then it would count none. Lays them out first.
     void Settle() const;
     bool HasRow(int row) const;
     bool HasColumn(int column) const;
+    // Whether a request naming `row` (`column`) may go to Qt's interface: Qt 6.4's trusts the
+    // row and column that cellAt, the descriptions and the selection requests name, and for one
+    // the list does not have follows a null cell and ends the program. Such a request is
+    // answered here instead (an empty cell, no text, not selected).
+    bool QtTakesRow(int row) const;
+    bool QtTakesColumn(int column) const;
     bool HeaderShown() const;
     // The child index of the cell in `row` and `column`: the header cells come first.
     int ChildIndex(int row, int column) const;

@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "ui/main/list_reorder_batch.h"
-#include "ui/main/list_update_batch.h"
 #include "ui/runtime/display_text.h"
 
 namespace vantorcl
@@ -35,90 +33,46 @@ RomListModel::RomListModel(ListControls& controls, QObject* parent)
 {
 }
 
-// A change that only a reset describes (emptying the list, a row added to a sorted list,
-// whose place is known only once the rows are read again, or anything inside a batch) is
-// made inside a batch of its own; a row added at the end of an unsorted list is an insert;
-// a new text in the sorted column may move the row, a re-sort; any other text one cell.
+RomListModel::Batch::Batch(RomListModel& model, Announce announce) : m_model(model)
+{
+    m_model.Open(announce);
+}
+
+RomListModel::Batch::~Batch()
+{
+    m_model.Close();
+}
+
+// Each change is a batch of its own, nested in the caller's batch if there is one.
 void RomListModel::BeforeChange(const ListChange& change)
 {
-    switch (change.kind)
+    const bool rows =
+        change.kind == ListChange::Kind::Clear || change.kind == ListChange::Kind::Add;
+    if (rows && m_depth > 0 && m_announce == Announce::Layout)
     {
-    case ListChange::Kind::Clear:
-        OpenUpdateBatch();
-        BeforeRowsChange();
-        break;
-    case ListChange::Kind::Add:
-        if (m_updateDepth > 0 || change.reorders)
-        {
-            OpenUpdateBatch();
-            BeforeRowsChange();
-            break;
-        }
-        BeforeRowsChange();
-        beginInsertRows(QModelIndex(), static_cast<int>(change.position),
-                        static_cast<int>(change.position));
-        break;
-    case ListChange::Kind::SubItem:
-        if (m_updateDepth == 0 && change.reorders)
-        {
-            OpenReorderBatch();
-            BeforeOrderChange();
-            break;
-        }
-        BeforeRowsChange();
-        break;
-    case ListChange::Kind::SortState:
-        OpenReorderBatch();
-        if (change.reorders)
-        {
-            BeforeOrderChange();
-        }
-        break;
+        throw std::logic_error("rows cannot be added or removed during a re-sort");
+    }
+    Open(rows ? Announce::Reset : Announce::Layout);
+    // The sort key or order of an unsorted list changes nothing the view shows.
+    const bool shown = rows || change.kind == ListChange::Kind::SubItem || change.reorders;
+    if (!shown || m_begun)
+    {
+        return;
+    }
+    m_begun = true;
+    if (m_announce == Announce::Reset)
+    {
+        beginResetModel();
+    }
+    else
+    {
+        BeginLayoutChange();
     }
 }
 
-void RomListModel::AfterChange(const ListChange& change, bool done)
+void RomListModel::AfterChange()
 {
-    switch (change.kind)
-    {
-    case ListChange::Kind::Clear:
-        CloseUpdateBatch();
-        break;
-    case ListChange::Kind::Add:
-        if (m_updateDepth > 0)
-        {
-            CloseUpdateBatch();
-        }
-        else if (done)
-        {
-            endInsertRows();
-        }
-        break;
-    case ListChange::Kind::SubItem:
-        if (m_updateDepth > 0)
-        {
-            break;
-        }
-        if (change.reorders)
-        {
-            CloseReorderBatch();
-        }
-        else if (done)
-        {
-            // Unsorted rows stand in the order they were added, so the handle is the
-            // position; a sorted row may stand anywhere in its column.
-            const bool sorted = m_list.Sorted();
-            const int first = sorted ? 0 : static_cast<int>(change.row);
-            const int last =
-                sorted ? static_cast<int>(m_list.RowCount()) - 1 : static_cast<int>(change.row);
-            emit dataChanged(index(first, change.subItem), index(last, change.subItem),
-                             {Qt::DisplayRole});
-        }
-        break;
-    case ListChange::Kind::SortState:
-        CloseReorderBatch();
-        break;
-    }
+    Close();
 }
 
 int RomListModel::rowCount(const QModelIndex& parent) const
@@ -179,36 +133,33 @@ Qt::ItemFlags RomListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void RomListModel::OpenUpdateBatch()
+void RomListModel::Open(Announce announce)
 {
-    if (m_reorderDepth > 0)
+    if (m_depth++ == 0)
     {
-        throw std::logic_error("rows cannot change during a re-sort");
-    }
-    ++m_updateDepth;
-}
-
-void RomListModel::CloseUpdateBatch()
-{
-    if (--m_updateDepth == 0 && m_resetBegun)
-    {
-        m_resetBegun = false;
-        endResetModel();
+        m_announce = announce;
     }
 }
 
-void RomListModel::OpenReorderBatch()
+void RomListModel::Close()
 {
-    ++m_reorderDepth;
-}
-
-void RomListModel::CloseReorderBatch()
-{
-    if (--m_reorderDepth > 0 || !m_layoutBegun)
+    if (--m_depth > 0 || !m_begun)
     {
         return;
     }
-    m_layoutBegun = false;
+    m_begun = false;
+    if (m_announce == Announce::Reset)
+    {
+        endResetModel();
+    }
+    else
+    {
+        EndLayoutChange();
+    }
+}
+
+void RomListModel::EndLayoutChange()
+{
     if (!m_movedIndexes.isEmpty())
     {
         // Find every moved row's new position in one pass over the rows.
@@ -239,35 +190,8 @@ void RomListModel::CloseReorderBatch()
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void RomListModel::BeforeRowsChange()
+void RomListModel::BeginLayoutChange()
 {
-    if (m_reorderDepth > 0)
-    {
-        throw std::logic_error("rows cannot change during a re-sort");
-    }
-    if (m_updateDepth > 0 && !m_resetBegun)
-    {
-        m_resetBegun = true;
-        beginResetModel();
-    }
-}
-
-void RomListModel::BeforeOrderChange()
-{
-    if (m_updateDepth > 0)
-    {
-        if (!m_resetBegun)
-        {
-            m_resetBegun = true;
-            beginResetModel();
-        }
-        return;
-    }
-    if (m_reorderDepth == 0 || m_layoutBegun)
-    {
-        return;
-    }
-    m_layoutBegun = true;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Taken after the signal: its receivers may have made persistent indexes of their own.
     m_movedIndexes = persistentIndexList();

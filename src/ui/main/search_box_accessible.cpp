@@ -8,9 +8,14 @@
 namespace vantorcl
 {
 
+#if VANTORCL_QT_ACCESSIBLE_FAULTS
+
 namespace
 {
 
+// textBeforeOffset, textAtOffset, textAfterOffset: Qt 6.4's search for the word or sentence
+// at the end of the text, or at offset -1, never ends. They are answered by a search of the
+// program's own over the same text; every other request is Qt's.
 class SearchBoxAccessible final : public WrappedAccessible, public QAccessibleTextInterface
 {
 public:
@@ -45,88 +50,65 @@ public:
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override
     {
         *startOffset = *endOffset = 0;
-        if (const QAccessibleTextInterface* qts = QtsText())
-        {
-            qts->selection(selectionIndex, startOffset, endOffset);
-        }
+        PassOn(QtsText(), &QAccessibleTextInterface::selection, selectionIndex, startOffset,
+               endOffset);
     }
     int selectionCount() const override
     {
-        const QAccessibleTextInterface* qts = QtsText();
-        return qts != nullptr ? qts->selectionCount() : 0;
+        return PassOn(QtsText(), &QAccessibleTextInterface::selectionCount);
     }
     void addSelection(int startOffset, int endOffset) override
     {
-        if (QAccessibleTextInterface* qts = QtsText())
-        {
-            qts->addSelection(startOffset, endOffset);
-        }
+        PassOn(QtsText(), &QAccessibleTextInterface::addSelection, startOffset, endOffset);
     }
     void removeSelection(int selectionIndex) override
     {
-        if (QAccessibleTextInterface* qts = QtsText())
-        {
-            qts->removeSelection(selectionIndex);
-        }
+        PassOn(QtsText(), &QAccessibleTextInterface::removeSelection, selectionIndex);
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override
     {
-        if (QAccessibleTextInterface* qts = QtsText())
-        {
-            qts->setSelection(selectionIndex, startOffset, endOffset);
-        }
+        PassOn(QtsText(), &QAccessibleTextInterface::setSelection, selectionIndex, startOffset,
+               endOffset);
     }
     int cursorPosition() const override
     {
-        const QAccessibleTextInterface* qts = QtsText();
-        return qts != nullptr ? qts->cursorPosition() : 0;
+        return PassOn(QtsText(), &QAccessibleTextInterface::cursorPosition);
     }
     void setCursorPosition(int position) override
     {
-        if (QAccessibleTextInterface* qts = QtsText())
-        {
-            qts->setCursorPosition(position);
-        }
+        PassOn(QtsText(), &QAccessibleTextInterface::setCursorPosition, position);
     }
     QString text(int startOffset, int endOffset) const override
     {
-        const QAccessibleTextInterface* qts = QtsText();
-        return qts != nullptr ? qts->text(startOffset, endOffset) : QString();
+        return PassOn(QtsText(), &QAccessibleTextInterface::text, startOffset, endOffset);
     }
     int characterCount() const override
     {
-        const QAccessibleTextInterface* qts = QtsText();
-        return qts != nullptr ? qts->characterCount() : 0;
+        return PassOn(QtsText(), &QAccessibleTextInterface::characterCount);
     }
     QRect characterRect(int offset) const override
     {
-        const QAccessibleTextInterface* qts = QtsText();
-        return qts != nullptr ? qts->characterRect(offset) : QRect();
+        return PassOn(QtsText(), &QAccessibleTextInterface::characterRect, offset);
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        const QAccessibleTextInterface* qts = QtsText();
-        return qts != nullptr ? qts->offsetAtPoint(point) : -1;
+        return PassOnOr(-1, QtsText(), &QAccessibleTextInterface::offsetAtPoint, point);
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
-        if (QAccessibleTextInterface* qts = QtsText())
-        {
-            qts->scrollToSubstring(startIndex, endIndex);
-        }
+        PassOn(QtsText(), &QAccessibleTextInterface::scrollToSubstring, startIndex, endIndex);
     }
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
         *startOffset = *endOffset = offset;
-        const QAccessibleTextInterface* qts = QtsText();
-        return qts != nullptr ? qts->attributes(offset, startOffset, endOffset) : QString();
+        return PassOn(QtsText(), &QAccessibleTextInterface::attributes, offset, startOffset,
+                      endOffset);
     }
 
 private:
     QAccessibleTextInterface* QtsText() const
     {
-        QAccessibleInterface* qts = Qts();
-        return qts != nullptr ? qts->textInterface() : nullptr;
+        return PassOn(Qts(), &QAccessibleInterface::textInterface);
     }
 
     // The text as Qt's interface reads it (a password would read as its echo), and the item
@@ -157,5 +139,11 @@ void UseSearchBoxAccessible(QLineEdit& box)
 {
     UseOwnAccessible(box, &MakeSearchBoxAccessible);
 }
+
+#else
+
+void UseSearchBoxAccessible(QLineEdit&) {}
+
+#endif
 
 } // namespace vantorcl

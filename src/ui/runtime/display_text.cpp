@@ -30,7 +30,7 @@ std::string_view DisplayedPart(std::string_view bytes)
 QString DisplayText(std::string_view bytes)
 {
     const std::string_view shown = DisplayedPart(bytes);
-    QString text = DecodedText(shown);
+    QString text = FromCodePoints(DecodeText(shown));
     if (shown.size() < bytes.size())
     {
         text.append(QChar(0x2026));
@@ -38,10 +38,9 @@ QString DisplayText(std::string_view bytes)
     return text;
 }
 
-QString DecodedText(std::string_view bytes)
+QString FromCodePoints(std::u32string_view text)
 {
-    const std::u32string decoded = DecodeText(bytes);
-    return QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace vantorcl

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vantorcl
@@ -16,7 +17,7 @@ inline constexpr std::size_t kMaxDisplayedBytes = 4096;
 // kMaxDisplayedBytes count; a UTF-8 character is never cut in two.
 QString DisplayText(std::string_view bytes);
 
-// The same reading of `bytes`, in full: for the clipboard, where a text is not laid out.
-QString DecodedText(std::string_view bytes);
+// Text that the list hands over already decoded (the copied rows), as a QString.
+QString FromCodePoints(std::u32string_view text);
 
 } // namespace vantorcl

@@ -16,7 +16,7 @@ namespace
 // The program's own style, but for two things. A lone Alt goes to the menu bar: some styles
 // leave the menu bar out of the keyboard's reach. And the menu title the keyboard is on is
 // drawn highlighted, as it is while its menu is open: styles (Fusion among them) highlight a
-// title only while it is pressed, so a bar reached by the keyboard would look as before.
+// title only while it is pressed, so a bar reached by the keyboard would show no sign of it.
 class AltKeyStyle final : public QProxyStyle
 {
 public:

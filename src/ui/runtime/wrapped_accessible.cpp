@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <QColor>
 #include <QVariant>
 
 namespace vantorcl
@@ -17,112 +16,6 @@ WrappedAccessible::~WrappedAccessible()
 {
     // An id the cache no longer holds is passed over.
     QAccessible::deleteAccessibleInterface(m_qtsId);
-}
-
-bool WrappedAccessible::isValid() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return m_widget != nullptr && qts != nullptr && qts->isValid();
-}
-
-QWindow* WrappedAccessible::window() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->window() : nullptr;
-}
-
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-WrappedAccessible::relations(QAccessible::Relation match) const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->relations(match)
-                          : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
-}
-
-QAccessibleInterface* WrappedAccessible::focusChild() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->focusChild() : nullptr;
-}
-
-QAccessibleInterface* WrappedAccessible::childAt(int x, int y) const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->childAt(x, y) : nullptr;
-}
-
-QAccessibleInterface* WrappedAccessible::parent() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->parent() : nullptr;
-}
-
-QAccessibleInterface* WrappedAccessible::child(int index) const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->child(index) : nullptr;
-}
-
-int WrappedAccessible::childCount() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->childCount() : 0;
-}
-
-int WrappedAccessible::indexOfChild(const QAccessibleInterface* child) const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->indexOfChild(child) : -1;
-}
-
-QString WrappedAccessible::text(QAccessible::Text t) const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->text(t) : QString();
-}
-
-void WrappedAccessible::setText(QAccessible::Text t, const QString& text)
-{
-    if (QAccessibleInterface* qts = Qts())
-    {
-        qts->setText(t, text);
-    }
-}
-
-QRect WrappedAccessible::rect() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->rect() : QRect();
-}
-
-QAccessible::Role WrappedAccessible::role() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->role() : QAccessible::NoRole;
-}
-
-QAccessible::State WrappedAccessible::state() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->state() : QAccessible::State();
-}
-
-QColor WrappedAccessible::foregroundColor() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->foregroundColor() : QColor();
-}
-
-QColor WrappedAccessible::backgroundColor() const
-{
-    const QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->backgroundColor() : QColor();
-}
-
-void* WrappedAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    QAccessibleInterface* qts = Qts();
-    return qts != nullptr ? qts->interface_cast(type) : nullptr;
 }
 
 namespace

@@ -2,11 +2,45 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+// The Qt whose accessible interfaces have the faults that the program's own interfaces fence
+// (Debian 12's 6.4, from which the Windows build's Qt is made too). Each fence says which
+// request it fences and what Qt gets wrong there; one that is there for nothing but such a
+// fault is compiled only while this holds, so that a later Qt is asked directly, and the tests
+// that show each fault tell whether that Qt still has it.
+#define VANTORCL_QT_ACCESSIBLE_FAULTS (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
 
 namespace vantorcl
 {
+
+// Passes `request` with `args` to `qts`, one of Qt's interfaces, or answers `absent` when
+// there is none (the accessibility cache has deleted it, or its object has no such interface).
+// Every request that the program's interfaces hand on to Qt's goes through here.
+template <typename Qts, typename Request, typename... Args>
+auto PassOnOr(std::invoke_result_t<Request, Qts&, Args...> absent, Qts* qts, Request request,
+              Args&&... args)
+{
+    return qts != nullptr ? std::invoke(request, *qts, std::forward<Args>(args)...) : absent;
+}
+
+// The same with the answer of nothing for `absent`: no interface, no text, 0, false, no role;
+// a request that answers nothing is then not made.
+template <typename Qts, typename Request, typename... Args>
+auto PassOn(Qts* qts, Request request, Args&&... args)
+{
+    using Result = std::invoke_result_t<Request, Qts&, Args...>;
+    if (qts == nullptr)
+    {
+        return Result();
+    }
+    return std::invoke(request, *qts, std::forward<Args>(args)...);
+}
 
 // An accessible interface of the program's own in front of Qt's for the same widget: every
 // request is passed to Qt's interface unless a subclass answers it itself. Qt offers no
@@ -27,25 +61,64 @@ public:
     QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
     QWidget* Widget() const { return m_widget; }
 
-    bool isValid() const override;
+    bool isValid() const override
+    {
+        return m_widget != nullptr && PassOn(Qts(), &QAccessibleInterface::isValid);
+    }
     QObject* object() const override { return m_widget; }
-    QWindow* window() const override;
+    QWindow* window() const override { return PassOn(Qts(), &QAccessibleInterface::window); }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override;
-    QAccessibleInterface* focusChild() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text t, const QString& text) override;
-    QRect rect() const override;
-    QAccessible::Role role() const override;
-    QAccessible::State state() const override;
-    QColor foregroundColor() const override;
-    QColor backgroundColor() const override;
-    void* interface_cast(QAccessible::InterfaceType type) override;
+    relations(QAccessible::Relation match) const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::relations, match);
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::focusChild);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::childAt, x, y);
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::parent);
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::child, index);
+    }
+    int childCount() const override { return PassOn(Qts(), &QAccessibleInterface::childCount); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return PassOnOr(-1, Qts(), &QAccessibleInterface::indexOfChild, child);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::text, t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        PassOn(Qts(), &QAccessibleInterface::setText, t, text);
+    }
+    QRect rect() const override { return PassOn(Qts(), &QAccessibleInterface::rect); }
+    QAccessible::Role role() const override { return PassOn(Qts(), &QAccessibleInterface::role); }
+    QAccessible::State state() const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::state);
+    }
+    QColor foregroundColor() const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::foregroundColor);
+    }
+    QColor backgroundColor() const override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::backgroundColor);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return PassOn(Qts(), &QAccessibleInterface::interface_cast, type);
+    }
 
 private:
     QPointer<QWidget> m_widget;

@@ -543,31 +543,6 @@ TEST_F(CopyTest, TheContextMenusCopyDoesTheSameAndIsOffWithoutASelection)
     EXPECT_EQ(Clipboard(), kAlpha + kCharlie);
 }
 
-TEST(ClipboardText, DecodesEachTextOnItsOwnAsTheListShowsIt)
-{
-    struct Case
-    {
-        const char* name;
-        std::string copied;
-        QString expected;
-    };
-    const QString e = QString(QChar(0xE9));
-    const Case cases[] = {
-        {"nothing", "", ""},
-        {"plain", "a\tb\t\t\t\n", "a\tb\t\t\t\n"},
-        {"a Windows-1252 name beside a UTF-8 comment", "Caf\xe9\t\t\t\tCaf\xc3\xa9\n",
-         "Caf" + e + "\t\t\t\tCaf" + e + "\n"},
-        {"a row of each kind", "\xe9\n\xc3\xa9\n", e + "\n" + e + "\n"},
-        {"a long text is not cut", std::string(5000, 'x') + "\n",
-         QString(5000, QLatin1Char('x')) + "\n"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ClipboardText(c.copied), c.expected);
-    }
-}
-
 TEST_F(AccessTest, TypingANamesFirstLettersInTheListJumpsToTheNextRowWithIt)
 {
     // File order: Delta Run, alpha quest, Charlie_Cup, Bravo Bay.

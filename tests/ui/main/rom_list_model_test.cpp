@@ -1,6 +1,6 @@
 // The Qt list model: the list contract over Qt's model signals. A whole load or search is
-// one reset, a re-sort one layout change, and single changes outside a batch are announced
-// exactly, all under QAbstractItemModelTester.
+// one reset, a re-sort one layout change, and a change outside a batch a batch of its own,
+// all under QAbstractItemModelTester.
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -11,8 +11,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "ui/main/list_reorder_batch.h"
-#include "ui/main/list_update_batch.h"
 #include "ui/main/rom_list_model.h"
 
 namespace vantorcl
@@ -84,7 +82,7 @@ TEST_F(RomListModelTest, AWholeLoadInABatchIsOneReset)
 {
     Signals spy(model);
     {
-        ListUpdateBatch batch(model);
+        const RomListModel::Batch batch(model, RomListModel::Announce::Reset);
         list.ClearItems();
         for (int i = 0; i < 1000; ++i)
         {
@@ -103,8 +101,8 @@ TEST_F(RomListModelTest, ABatchInWhichNothingChangesAnnouncesNothing)
 {
     Signals spy(model);
     {
-        ListUpdateBatch outer(model);
-        ListUpdateBatch inner(model);
+        const RomListModel::Batch outer(model, RomListModel::Announce::Reset);
+        const RomListModel::Batch inner(model, RomListModel::Announce::Layout);
     }
     EXPECT_EQ(spy.Total(), 0);
 }
@@ -113,10 +111,12 @@ TEST_F(RomListModelTest, NestedBatchesMakeOneReset)
 {
     Signals spy(model);
     {
-        ListUpdateBatch outer(model);
+        const RomListModel::Batch outer(model, RomListModel::Announce::Reset);
         AddRom("a", "x");
         {
-            ListUpdateBatch inner(model);
+            // A header click inside a load: the load's reset covers it.
+            const RomListModel::Batch inner(model, RomListModel::Announce::Layout);
+            list.SetSorted(true);
             AddRom("b", "y");
         }
         EXPECT_EQ(spy.reset.count(), 0);
@@ -125,23 +125,35 @@ TEST_F(RomListModelTest, NestedBatchesMakeOneReset)
     EXPECT_EQ(spy.Total(), 2);
 }
 
-TEST_F(RomListModelTest, OutsideABatchEveryChangeIsAnnouncedExactly)
+TEST_F(RomListModelTest, OutsideABatchEachChangeIsABatchOfItsOwn)
 {
     Signals spy(model);
-    const RowId row = list.AddItem("Big Race 64 (U)");
-    ASSERT_EQ(spy.inserted.count(), 1);
-    EXPECT_EQ(spy.inserted.at(0).at(1).toInt(), 0);
-    EXPECT_EQ(spy.inserted.at(0).at(2).toInt(), 0);
+    const RowId bravo = list.AddItem("Bravo");
+    EXPECT_EQ(spy.aboutToReset.count(), 1);
+    EXPECT_EQ(spy.reset.count(), 1);
+    const RowId alpha = list.AddItem("alpha");
+    EXPECT_EQ(spy.reset.count(), 2);
+    EXPECT_EQ(model.rowCount(), 2);
 
-    list.SetSubItem(row, 2, "5");
-    ASSERT_EQ(spy.changed.count(), 1);
-    EXPECT_EQ(spy.changed.at(0).at(0).toModelIndex(), model.index(0, 2));
-    EXPECT_EQ(spy.changed.at(0).at(1).toModelIndex(), model.index(0, 2));
+    // Sorted by name: alpha, Bravo. A new text in another column is shown in the row that
+    // holds it, whatever its handle, and a selection stays on its row.
+    list.SetSorted(true);
+    EXPECT_EQ(spy.layout.count(), 1);
+    const QPersistentModelIndex selected = model.index(1, 0);
+    ASSERT_EQ(selected.data().toString(), "Bravo");
+    list.SetSubItem(alpha, 2, "5");
+    list.SetSubItem(bravo, 2, "3");
+    EXPECT_EQ(spy.aboutToLayout.count(), 3);
+    EXPECT_EQ(spy.layout.count(), 3);
     EXPECT_EQ(Shown(0, 2), "5");
+    EXPECT_EQ(Shown(1, 2), "3");
+    EXPECT_EQ(selected.row(), 1);
+    EXPECT_EQ(selected.data().toString(), "Bravo");
 
     list.ClearItems();
-    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(spy.reset.count(), 3);
     EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.changed.count(), 0);
 }
 
 TEST_F(RomListModelTest, AReSortIsOneLayoutChangeAndSelectionsFollowTheirRows)
@@ -154,7 +166,7 @@ TEST_F(RomListModelTest, AReSortIsOneLayoutChangeAndSelectionsFollowTheirRows)
     Signals spy(model);
     {
         // What a header click does: order, sorting on, key.
-        ListReorderBatch batch(model);
+        const RomListModel::Batch batch(model, RomListModel::Announce::Layout);
         list.SetSortOrder(1);
         list.SetSorted(true);
         list.SetSortKey(0);
@@ -208,10 +220,36 @@ TEST_F(RomListModelTest, ChangingTextInTheSortedColumnMovesTheRow)
 TEST_F(RomListModelTest, RowsCannotChangeDuringAReSort)
 {
     AddRom("a", "x");
-    ListReorderBatch batch(model);
-    EXPECT_THROW(list.AddItem("b"), std::logic_error);
-    EXPECT_THROW(list.ClearItems(), std::logic_error);
-    EXPECT_EQ(model.rowCount(), 1);
+    Signals spy(model);
+    {
+        const RomListModel::Batch batch(model, RomListModel::Announce::Layout);
+        EXPECT_THROW(list.AddItem("b"), std::logic_error);
+        EXPECT_THROW(list.ClearItems(), std::logic_error);
+        EXPECT_EQ(model.rowCount(), 1);
+    }
+    EXPECT_EQ(spy.Total(), 0);
+    // The refused changes left no batch open: the next change is announced on its own.
+    list.AddItem("b");
+    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(RomListModelTest, AChangeTheListRefusesStillEndsWhatItsBatchBegan)
+{
+    AddRom("a", "x");
+    Signals spy(model);
+    EXPECT_THROW(list.SetSubItem(7, 1, "x"), ListRefused);
+    EXPECT_EQ(spy.aboutToLayout.count(), 1);
+    EXPECT_EQ(spy.layout.count(), 1);
+    {
+        const RomListModel::Batch batch(model, RomListModel::Announce::Reset);
+        AddRom("b", "y");
+        EXPECT_THROW(list.SetSubItem(7, 1, "x"), ListRefused);
+        EXPECT_EQ(spy.reset.count(), 0) << "the load goes on";
+    }
+    EXPECT_EQ(spy.aboutToReset.count(), 1);
+    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
 }
 
 TEST_F(RomListModelTest, ShowsTheBytesThroughTheDisplayRuleAndKeepsThem)

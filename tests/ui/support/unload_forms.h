@@ -26,4 +26,19 @@ inline void UnloadAll(LoadedForms& forms)
     DeleteUnloaded();
 }
 
+// Unloads every form of `forms` when it goes out of scope, however the test ended: a form a
+// test leaves behind is still a top-level window, which the next test would find by its name.
+class UnloadAtEnd final
+{
+public:
+    explicit UnloadAtEnd(LoadedForms& forms) : m_forms(forms) {}
+    ~UnloadAtEnd() { UnloadAll(m_forms); }
+
+    UnloadAtEnd(const UnloadAtEnd&) = delete;
+    UnloadAtEnd& operator=(const UnloadAtEnd&) = delete;
+
+private:
+    LoadedForms& m_forms;
+};
+
 } // namespace vantorcl::testing
