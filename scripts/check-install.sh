@@ -56,9 +56,20 @@ cmp -s "$prefix/check.out" tests/check/sample_findings.txt ||
 for f in share/applications/org.vantorcl.vantorcl.desktop \
          share/metainfo/org.vantorcl.vantorcl.metainfo.xml \
          share/icons/hicolor/32x32/apps/org.vantorcl.vantorcl.png \
+         share/icons/hicolor/48x48/apps/org.vantorcl.vantorcl.png \
+         share/icons/hicolor/64x64/apps/org.vantorcl.vantorcl.png \
+         share/icons/hicolor/128x128/apps/org.vantorcl.vantorcl.png \
+         share/icons/hicolor/scalable/apps/org.vantorcl.vantorcl.svg \
          share/man/man1/vantorcl.1.gz share/man/man1/vantorcl-check.1.gz \
          share/doc/vantorcl/copyright share/doc/vantorcl/changelog.gz; do
     [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+# Each icon of the theme has the size its folder names (a PNG's width and height are bytes
+# 16 to 23, big-endian).
+for icon in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
+    read -r -a b < <(od -An -tu1 -j16 -N8 "$icon")
+    size="$(( (b[2] << 8) + b[3] ))x$(( (b[6] << 8) + b[7] ))"
+    [ "$size" = "$(basename "$(dirname "$(dirname "$icon")")")" ] || fail "$icon is $size"
 done
 
 # Offscreen: up for two seconds, saying nothing but the offscreen plugin's own notice.

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Builds the viewer and opens it on the bundled sample data (copied beside the executable).
-# Without a display it runs on a virtual X server.
+# Without a display it runs on a virtual X server. Installs only the Debian packages that
+# this needs (scripts/install-deps.sh viewer, and display without a display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+have_display=0
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [ "$(uname)" != Linux ]; then
+    have_display=1
+fi
+
+if [ $have_display -eq 1 ]; then
+    scripts/install-deps.sh viewer
+else
+    scripts/install-deps.sh viewer display
+fi
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target vantorcl
 
 viewer=build/src/app/vantorcl
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [ "$(uname)" != Linux ]; then
+if [ $have_display -eq 1 ]; then
     exec "$viewer"
 fi
 echo "No display: starting the viewer on a virtual X server (xvfb-run)."

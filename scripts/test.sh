@@ -1,112 +1,249 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the test suite (which also starts
-# the program once on a real X server), clang-tidy, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzz target, the core built for Windows
-# with its tests under Wine, the whole viewer built for Windows against a Qt made from
-# Debian's sources (scripts/build-qt-windows.sh: built once, then taken from its cache) with
-# its GUI tests under Wine and its portable zip started on a real display, the install check
-# and the Debian package. Every build is a preset of CMakePresets.json. Installs missing
-# Debian packages first.
+# Builds everything and runs every test, stage by stage: the format check, the test suite
+# (which also starts the program on a real X server), clang-tidy, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target, the core
+# built for Windows with its tests under Wine, the whole viewer built for Windows against a Qt
+# made from Debian's sources (scripts/build-qt-windows.sh: built once, then taken from its
+# cache) with its GUI tests under Wine and its portable zip started on a real display, the
+# install check, the Debian package and the packages the first command asks for. Every build
+# is a preset of CMakePresets.json. Installs missing Debian packages first.
+#
+#   scripts/test.sh                   every stage, in order
+#   scripts/test.sh --list            the stages, one a line: its name and what it does
+#   scripts/test.sh --only NAME,...   only these stages (in their usual order)
+#   scripts/test.sh --skip NAME,...   every stage but these
+#
+# A stage that needs the default build makes it (incrementally) when the build stage is not
+# run. At the end, or at the first failing stage, a summary gives each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 
-scripts/install-deps.sh
+# The stages, in the order they run: a name, then what it does. Each is the function
+# stage_<name> with "-" read as "_".
+stages=(
+    "format|the format check (clang-format over every C++ file)"
+    "build|the default build and its tests"
+    "tidy|clang-tidy"
+    "asan|the build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    "fuzz|the fuzz build and its smoke runs"
+    "windows-core|the core cross-compiled with MinGW-w64, its tests under Wine"
+    "windows-qt|the Windows Qt (made on a cache miss)"
+    "windows|the Windows viewer's build and its GUI tests under Wine"
+    "windows-zip|the portable zip, its vantorcl.exe under Wine on a real display"
+    "install|the install check"
+    "package|the Debian package as a packager checks it"
+    "first-command|the packages scripts/run-viewer.sh asks for, and its build without installing"
+)
+
+usage() {
+    echo "usage: scripts/test.sh [--list | --only NAME,... | --skip NAME,...]" >&2
+    exit 2
+}
+
+stage_names() {
+    local s
+    for s in "${stages[@]}"; do
+        printf '%s\n' "${s%%|*}"
+    done
+}
+
+# check_names LIST: every name of the comma-separated LIST is a stage.
+check_names() {
+    local name
+    for name in ${1//,/ }; do
+        stage_names | grep -qxF -- "$name" ||
+            { echo "scripts/test.sh: no stage \"$name\" (scripts/test.sh --list)" >&2; exit 2; }
+    done
+}
+
+only=""
+skip=""
+while [ $# -gt 0 ]; do
+    case $1 in
+        --list)
+            for s in "${stages[@]}"; do
+                printf '%-14s %s\n' "${s%%|*}" "${s#*|}"
+            done
+            exit 0
+            ;;
+        --only) [ $# -ge 2 ] || usage; only=$2; check_names "$only"; shift 2 ;;
+        --only=*) only=${1#--only=}; check_names "$only"; shift ;;
+        --skip) [ $# -ge 2 ] || usage; skip=$2; check_names "$skip"; shift 2 ;;
+        --skip=*) skip=${1#--skip=}; check_names "$skip"; shift ;;
+        *) usage ;;
+    esac
+done
+[ -z "$only" ] || [ -z "$skip" ] || usage
+
+# in_list NAME LIST: whether NAME is one of the comma-separated LIST.
+in_list() {
+    case ",$2," in *",$1,"*) return 0 ;; esac
+    return 1
+}
+
+selected() {
+    if [ -n "$only" ]; then
+        in_list "$1" "$only"
+    else
+        ! in_list "$1" "$skip"
+    fi
+}
+
+# What the run leaves behind is removed when it ends, whether it passes or not.
+temporaries=()
+wine_used=0
+summary=()
+current=""
+current_start=0
+
+# make_temporary VAR: a new temporary folder in VAR, removed at the end.
+make_temporary() {
+    local dir
+    dir=$(mktemp -d)
+    temporaries+=("$dir")
+    printf -v "$1" '%s' "$dir"
+}
+
+print_summary() {
+    [ ${#summary[@]} -gt 0 ] || return 0
+    printf '\n==== stage times\n'
+    printf '%s\n' "${summary[@]}"
+}
+
+finish() {
+    local status=$?
+    set +e
+    if [ -n "$current" ]; then
+        summary+=("$(printf '%-14s %6s  FAILED' "$current" "$(minutes $((SECONDS - current_start)))")")
+    fi
+    if [ $wine_used -eq 1 ]; then
+        scripts/wine-run.sh --end
+    fi
+    [ ${#temporaries[@]} -eq 0 ] || rm -rf "${temporaries[@]}"
+    print_summary
+    exit $status
+}
+trap finish EXIT
+
+minutes() {
+    printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
+}
 
 step() { printf '\n==== %s\n' "$*"; }
 
-step "format check"
-git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+# --- what several stages need -------------------------------------------------------------
 
-step "build and test"
-cmake --preset default
-cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
-
-step "clang-tidy"
-scripts/tidy.sh build "$jobs"
-
-step "build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
-
-step "fuzz smoke runs"
-cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
-scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
-
-# Wine prefixes of this run's own, gone with it (whether the Windows tests pass or not).
-export VANTORCL_WINE_PREFIXES
-VANTORCL_WINE_PREFIXES=$(mktemp -d)
-end_wine() {
-    scripts/wine-run.sh --end
-    rm -rf "$VANTORCL_WINE_PREFIXES"
+# The default build, made once in a run.
+default_build() {
+    [ -z "${default_built:-}" ] || return 0
+    cmake --preset default
+    cmake --build --preset default -j "$jobs"
+    default_built=1
 }
-trap end_wine EXIT
 
-step "Windows core: cross-compiled with MinGW-w64, its tests under Wine"
-cmake --preset windows-core
-cmake --build --preset windows-core -j "$jobs"
-ctest --preset windows-core -j "$jobs"
+# Wine prefixes of this run's own, gone with it.
+wine_prefixes() {
+    [ $wine_used -eq 0 ] || return 0
+    export VANTORCL_WINE_PREFIXES
+    make_temporary VANTORCL_WINE_PREFIXES
+    wine_used=1
+}
 
-step "Windows viewer: its Qt (made on a cache miss), the build, the GUI tests under Wine"
-export VANTORCL_QT_WINDOWS
-VANTORCL_QT_WINDOWS=$(scripts/build-qt-windows.sh --jobs "$jobs" | tail -n 1)
-cmake --preset windows
-cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
+windows_qt() {
+    [ -z "${windows_qt_done:-}" ] || return 0
+    export VANTORCL_QT_WINDOWS
+    VANTORCL_QT_WINDOWS=$(scripts/build-qt-windows.sh --jobs "$jobs" | tail -n 1)
+    windows_qt_done=1
+}
 
-step "Windows viewer: the portable zip, its vantorcl.exe under Wine on a real display"
-scripts/test-windows-viewer.sh build-windows-qt
-end_wine
-trap - EXIT
+# --- the stages -----------------------------------------------------------------------------
 
-step "install check"
-scripts/check-install.sh build
+stage_format() {
+    git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+}
 
-step "Debian package"
-rm -f build/vantorcl_*.deb
-(cd build && cpack -G DEB >/dev/null)
-deb=$(ls build/vantorcl_*.deb)
-contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/vantorcl ./usr/bin/vantorcl-check ./usr/lib/vantorcl/vantorcl \
-         ./usr/lib/vantorcl/romdb.dat \
-         ./usr/lib/vantorcl/rominfo.dat ./usr/lib/vantorcl/vantorcl.ini; do
-    grep -q -- " $f" <<<"$contents" || { echo "$deb lacks $f" >&2; exit 1; }
-done
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/vantorcl |
-    grep -xF "installed='/usr/lib/vantorcl'" >/dev/null ||
-    { echo "$deb: usr/bin/vantorcl is not the launcher of /usr/lib/vantorcl" >&2; exit 1; }
-# The package as a Debian packager checks it: lintian with every level of remark (the few it
-# is told to accept are in src/app/package/lintian-overrides, each with its reason), the
-# hardening of both programs, the metadata and the manual pages as installed.
-lintian --pedantic --display-info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$deb"
-unpacked=$(mktemp -d)
-dpkg-deb -x "$deb" "$unpacked"
-programs=("$unpacked/usr/lib/vantorcl/vantorcl" "$unpacked/usr/bin/vantorcl-check")
-# Debian 12 builds without control-flow protection; a fortified build leaves no mark in
-# programs whose copies all have sizes known only at run time, so the compile commands of
-# the build the package was made from show it instead.
-hardening-check --nocfprotection --nofortify "${programs[@]}"
-unfortified=$(awk '/"command"/ && !(/-D_FORTIFY_SOURCE=2/ && /-O2/)' build/compile_commands.json)
-[ -z "$unfortified" ] || { echo "compiled without -D_FORTIFY_SOURCE=2: $unfortified" >&2; exit 1; }
-for program in "${programs[@]}"; do
-    sections=$(readelf -S -W "$program")
-    if grep -qE ' \.(comment|debug_[a-z]+|symtab) ' <<<"$sections"; then
-        echo "$program is not stripped" >&2
-        exit 1
+stage_build() {
+    default_build
+    ctest --preset default -j "$jobs"
+}
+
+stage_tidy() {
+    default_build
+    scripts/tidy.sh build "$jobs"
+}
+
+stage_asan() {
+    cmake --preset asan
+    cmake --build --preset asan -j "$jobs"
+    ctest --preset asan -j "$jobs"
+}
+
+stage_fuzz() {
+    cmake --preset fuzz
+    cmake --build --preset fuzz -j "$jobs"
+    scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
+}
+
+stage_windows_core() {
+    wine_prefixes
+    cmake --preset windows-core
+    cmake --build --preset windows-core -j "$jobs"
+    ctest --preset windows-core -j "$jobs"
+}
+
+stage_windows_qt() {
+    windows_qt
+}
+
+stage_windows() {
+    wine_prefixes
+    windows_qt
+    cmake --preset windows
+    cmake --build --preset windows -j "$jobs"
+    ctest --preset windows -j "$jobs"
+}
+
+stage_windows_zip() {
+    wine_prefixes
+    windows_qt
+    if ! selected windows; then
+        cmake --preset windows
+        cmake --build --preset windows -j "$jobs"
     fi
+    scripts/test-windows-viewer.sh build-windows-qt
+}
+
+stage_install() {
+    default_build
+    scripts/check-install.sh build
+}
+
+stage_package() {
+    default_build
+    scripts/check-package.sh build
+}
+
+stage_first_command() {
+    default_build
+    scripts/check-first-command.sh build
+}
+
+# --- the run --------------------------------------------------------------------------------
+
+step "Debian packages"
+scripts/install-deps.sh
+
+for s in "${stages[@]}"; do
+    name=${s%%|*}
+    selected "$name" || continue
+    step "$name: ${s#*|}"
+    current=$name
+    current_start=$SECONDS
+    "stage_${name//-/_}"
+    summary+=("$(printf '%-14s %6s' "$name" "$(minutes $((SECONDS - current_start)))")")
+    current=""
 done
-appstreamcli validate --pedantic --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
-desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
-for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
-    said=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-    [ -z "$said" ] || { echo "man -l $page: $said" >&2; exit 1; }
-done
-rm -rf "$unpacked"
-echo "package: $deb ($(dpkg-deb -f "$deb" Depends))"
 
 step "all tests passed"

@@ -210,6 +210,52 @@ ROMDB.DAT RomInfo.dat VantorCL.ini
 EOF
 }
 
+# A sample copy that nobody changed gives way to the user's file of its name in another
+# letter case (the viewer would take the exact name first); a sample copy the user changed
+# stays, as do the user's files, bytes and times.
+case_sample_copies() {
+    local own=$work/home/.local/share/vantorcl
+    local changed before
+    # changed: the sample copy the user edits before adding their own files ("-": none)
+    for changed in - romdb.dat; do
+        rm -rf "$work/home" "$work/saved"
+        mkdir -p "$work/home" "$work/saved"
+        start -u XDG_DATA_HOME HOME="$work/home"
+        expect_silent
+        expect_program_directory "$own"
+        if [ "$changed" != - ]; then
+            printf 'My Extra Game (U)\r\n' >>"$own/$changed"
+            cp -p "$own/$changed" "$work/saved/"
+        fi
+        cp "$here/own_list/romdb.dat" "$own/ROMDB.DAT"
+        cp "$here/own_list/rominfo.dat" "$own/RomInfo.dat"
+        cp "$here/own_list/vantorcl.ini" "$own/VantorCL.ini"
+        touch -d '2020-02-02 12:00' "$own/ROMDB.DAT" "$own/RomInfo.dat" "$own/VantorCL.ini"
+        cp -p "$own/ROMDB.DAT" "$own/RomInfo.dat" "$own/VantorCL.ini" "$work/saved/"
+        before=$(cd "$own" && stat -c '%n %i %s %Y' $(ls "$work/saved"))
+
+        start -u XDG_DATA_HOME HOME="$work/home"
+        expect_silent
+        if [ "$changed" = - ]; then
+            expect_program_directory "$own" ROMDB.DAT RomInfo.dat VantorCL.ini
+            diff - "$work/shown" <<EOF || fail "the rows shown are not the user's"
+Vantor compatibility List Version 7.01
+My Own Racer (U)	OWNUC	2	42%	From my own list.
+Private Build Quest (E)	OWNUC 2	5	100%	Only in my list.
+EOF
+        else
+            expect_program_directory "$own" ROMDB.DAT RomInfo.dat VantorCL.ini "$changed"
+            [ "$(tail -n 1 "$work/shown" | cut -f1)" = "My Extra Game (U)" ] ||
+                fail "the changed $changed is not shown: $(tail -n 2 "$work/shown")"
+        fi
+        for f in $(ls "$work/saved"); do
+            cmp -s "$own/$f" "$work/saved/$f" || fail "$f changed"
+        done
+        [ "$(cd "$own" && stat -c '%n %i %s %Y' $(ls "$work/saved"))" = "$before" ] ||
+            fail "the user's files were touched"
+    done
+}
+
 # upgrade_case HOME: after the installed executable is replaced, the next start places the
 # new one in the program directory and runs it.
 upgrade_case() {

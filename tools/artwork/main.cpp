@@ -1,5 +1,6 @@
-// Draws the icon (PNG and Windows icon) and the splash picture (JPEG) into the folder named
-// on the command line.
+// Draws the icon (PNG and Windows icon) and the splash picture (JPEG) into the first folder
+// named on the command line, and the icon at the desktops' other sizes (PNG) and as a
+// scalable picture (SVG) into the second.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/artwork/desktop_icons.h"
 #include "tools/artwork/ico_writer.h"
 #include "tools/artwork/icon_art.h"
 #include "tools/artwork/splash_art.h"
@@ -48,18 +50,34 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
     QGuiApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <pictures folder> <desktop icons folder>\n", argv[0]);
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir desktop(QString::fromLocal8Bit(argv[2]));
 
     const QImage icon = vantorcl::artwork::DrawIcon();
     const QImage splash = vantorcl::artwork::DrawSplash(icon);
     const bool ok = Save(icon, out.filePath(QStringLiteral("icon.png")), "png", 100) &&
                     SaveBytes(vantorcl::artwork::EncodeIco(icon),
                               out.filePath(QStringLiteral("vantorcl.ico"))) &&
-                    Save(splash, out.filePath(QStringLiteral("splash.jpg")), "jpeg", 92);
-    return ok ? 0 : 1;
+                    Save(splash, out.filePath(QStringLiteral("splash.jpg")), "jpeg", 92) &&
+                    SaveBytes(vantorcl::artwork::IconSvg(icon),
+                              desktop.filePath(QStringLiteral("scalable.svg")));
+    if (!ok)
+    {
+        return 1;
+    }
+    for (const int size : vantorcl::artwork::DesktopIconSizes())
+    {
+        // Lossless at any quality; 0 compresses the most.
+        const QString name = QStringLiteral("%1x%1.png").arg(size);
+        if (!Save(vantorcl::artwork::ScaleIcon(icon, size), desktop.filePath(name), "png", 0))
+        {
+            return 1;
+        }
+    }
+    return 0;
 }

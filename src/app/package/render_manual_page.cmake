@@ -1,5 +1,6 @@
 # Renders the manual page PAGE as `man -l` shows it and fails on any warning of man or groff,
-# or on a page without its NAME and SYNOPSIS.
+# or on a page without its NAME, SYNOPSIS and DESCRIPTION, or without one of the further
+# HEADINGS (a list) it is to have.
 set(ENV{MANWIDTH} 80)
 execute_process(COMMAND man --warnings -E UTF-8 -l ${PAGE}
     OUTPUT_VARIABLE out
@@ -8,7 +9,7 @@ execute_process(COMMAND man --warnings -E UTF-8 -l ${PAGE}
 if(NOT status EQUAL 0 OR NOT err STREQUAL "")
     message(FATAL_ERROR "man -l ${PAGE}: status ${status}\n${err}")
 endif()
-foreach(heading NAME SYNOPSIS DESCRIPTION)
+foreach(heading NAME SYNOPSIS DESCRIPTION ${HEADINGS})
     if(NOT out MATCHES "\n${heading}\n")
         message(FATAL_ERROR "man -l ${PAGE} shows no ${heading}:\n${out}")
     endif()
