@@ -194,21 +194,41 @@ TEST_F(ProfileCacheTest, TheWindowCountsFromTheEndOfTheReadThatSawTheStamp)
     EXPECT_FALSE(ReadsAgain(cache));
 }
 
-TEST_F(ProfileCacheTest, WholeSecondStampsGetTheWideWindow)
+// An edit that keeps the stamp is seen until the window of that stamp is over, and the first
+// read past it proves the stamp: whole-second stamps get the wide window, fine ones 50 ms
+// beyond the timestamp tick.
+TEST_F(ProfileCacheTest, TheWindowLastsAsLongAsTheStampsGrain)
 {
-    ProfileCache cache(m_access);
+    struct Case
+    {
+        const char* name;
+        std::int64_t stampNs;
+        std::int64_t tickNs;
+        std::int64_t windowNs;
+    };
     const std::int64_t whole = 1'700'000'000 * kSecond;
-    m_access.stamp = StampAt(whole, whole);
-    Write("[s]\nk=1\n");
-    EXPECT_EQ(Read(cache), "1");
-    m_access.now = 2 * kSecond;
-    EXPECT_EQ(Read(cache), "1");
-    Write("[s]\nk=2\n");
-    m_access.now = 2'500 * kMs;
-    EXPECT_EQ(Read(cache), "2");
-    m_access.now = 2'500 * kMs + 1;
-    EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(ReadsAgain(cache));
+    const Case cases[] = {
+        {"whole seconds", whole, 4 * kMs, 2'500 * kMs},
+        {"fine stamps, no tick", kT, 0, 50 * kMs},
+        {"fine stamps, a 4 ms tick", kT, 4 * kMs, 54 * kMs},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProfileCache cache(m_access);
+        m_access.now = 0;
+        m_access.tickNs = c.tickNs;
+        m_access.stamp = StampAt(c.stampNs, c.stampNs);
+        Write("[s]\nk=1\n");
+        EXPECT_EQ(Read(cache), "1");
+        Write("[s]\nk=2\n");
+        m_access.now = c.windowNs;
+        EXPECT_EQ(Read(cache), "2");
+        Write("[s]\nk=3\n");
+        m_access.now = c.windowNs + 1;
+        EXPECT_EQ(Read(cache), "3");
+        EXPECT_FALSE(ReadsAgain(cache));
+    }
 }
 
 TEST_F(ProfileCacheTest, WindowFollowsTheTimestampGrain)
@@ -221,21 +241,6 @@ TEST_F(ProfileCacheTest, WindowFollowsTheTimestampGrain)
     EXPECT_EQ(Freshness::RacyWindowNs(StampAt(whole, kT), 4 * kMs), 54 * kMs);
     EXPECT_EQ(Freshness::RacyWindowNs(StampAt(kT, whole), 4 * kMs), 54 * kMs);
     EXPECT_EQ(Freshness::RacyWindowNs(StampAt(-whole + 1, -whole), 4 * kMs), 54 * kMs);
-}
-
-TEST_F(ProfileCacheTest, TimestampTickWidensTheWindow)
-{
-    ProfileCache cache(m_access);
-    m_access.tickNs = 4 * kMs;
-    m_access.stamp = StampAt(kT, kT);
-    Write("[s]\nk=1\n");
-    EXPECT_EQ(Read(cache), "1");
-    Write("[s]\nk=2\n");
-    m_access.now = 54 * kMs;
-    EXPECT_EQ(Read(cache), "2");
-    m_access.now = 54 * kMs + 1;
-    EXPECT_EQ(Read(cache), "2");
-    EXPECT_FALSE(ReadsAgain(cache));
 }
 
 // The file system's clock against this machine's: a file server whose clock runs ahead or
