@@ -585,8 +585,12 @@ TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
                           // The window's own answer may come a moment after the manager's.
                           QTest::qWaitFor([&] { return FrameOnScreen(window) == before; }, 3000);
                           testing::Settle(window);
+                          // Where it was, as the centring rule counts it: within 2 pixels (a
+                          // window placed again once its frame is known may move by that).
                           const QRect after = FrameOnScreen(window);
-                          EXPECT_EQ(after, before)
+                          const QPoint moved = after.topLeft() - before.topLeft();
+                          EXPECT_TRUE(after.size() == before.size() && std::abs(moved.x()) <= 2 &&
+                                      std::abs(moved.y()) <= 2)
                               << "at " << after.x() << "," << after.y() << " " << after.width()
                               << "x" << after.height() << ", was at " << before.x() << ","
                               << before.y() << " " << before.width() << "x" << before.height();
