@@ -506,23 +506,6 @@ void WaitForAChange(const QWidget& window)
     QTest::qWait(100);
 }
 
-// Waits for a change as above, and then until the fixed window is at its own size again with
-// no state that fills the screen: the program's answer to the window manager, which a user
-// sees before asking again.
-void WaitForTheAnswer(const QWidget& window)
-{
-    WaitForAChange(window);
-    QTest::qWaitFor(
-        [&]
-        {
-            return window.size() == window.minimumSize() &&
-                   !testing::HasState(window, QStringLiteral("FULLSCREEN")) &&
-                   !testing::HasState(window, QStringLiteral("MAXIMIZED_VERT"));
-        },
-        3000);
-    testing::Settle(window);
-}
-
 // Where the window manager offers fullscreen (or maximising) on a fixed window all the same,
 // entering it and leaving it again leaves the window framed, at its size and where it was.
 TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
@@ -537,7 +520,7 @@ TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
                  ASSERT_TRUE(testing::WaitUntilActive(window));
                  testing::RunTool(QStringLiteral("xdotool"),
                                   {QStringLiteral("key"), QStringLiteral("alt+F11")});
-                 WaitForTheAnswer(window);
+                 WaitForAChange(window);
              }
          }},
         {"fullscreen",
@@ -549,7 +532,7 @@ TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
                                   {QStringLiteral("-i"), QStringLiteral("-r"),
                                    QString::number(window.winId()), QStringLiteral("-b"),
                                    QLatin1String(change)});
-                 WaitForTheAnswer(window);
+                 WaitForAChange(window);
              }
          }},
         {"maximised",
@@ -562,7 +545,7 @@ TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
                                   {QStringLiteral("-i"), QStringLiteral("-r"),
                                    QString::number(window.winId()), QStringLiteral("-b"),
                                    QLatin1String(change)});
-                 WaitForTheAnswer(window);
+                 WaitForAChange(window);
              }
          }},
     };
