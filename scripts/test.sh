@@ -158,6 +158,15 @@ windows_qt() {
     windows_qt_done=1
 }
 
+# The tests of a build: those on a real screen a few at a time, since each starts an X
+# server and a window manager, and a dozen at once slow one another's frames far past what
+# any user's desktop shows (a window framed or placed seconds late); the rest all at once.
+desktop_jobs=$((jobs < 4 ? jobs : 4))
+run_tests() {
+    ctest --preset "$1" -j "$jobs" -LE xvfb
+    ctest --preset "$1" -j "$desktop_jobs" -L xvfb
+}
+
 # --- the stages -----------------------------------------------------------------------------
 
 stage_format() {
@@ -166,7 +175,7 @@ stage_format() {
 
 stage_build() {
     default_build
-    ctest --preset default -j "$jobs"
+    run_tests default
 }
 
 stage_tidy() {
@@ -177,7 +186,7 @@ stage_tidy() {
 stage_asan() {
     cmake --preset asan
     cmake --build --preset asan -j "$jobs"
-    ctest --preset asan -j "$jobs"
+    run_tests asan
 }
 
 stage_fuzz() {
