@@ -147,6 +147,20 @@ def check_screen_places(pid, window):
     check(inside is not None and all(abs(a - b) <= 1 for a, b in
                                      zip(inside, (told.x, told.y, told.width, told.height))),
           f"the window's extents on the bus {told} against its inside on the screen {inside}")
+    # Every shown part of the window (controls, menu titles, header cells, cells) starts
+    # within it, however often it is asked: a part placed in Qt's pixels while the window is
+    # in the screen's, or turned twice, would stand outside. (A column wider than the list
+    # reaches past its right edge.)
+    frame = (told.x, told.y, told.x + told.width, told.y + told.height)
+    outside = []
+    for part in list(descendants(window)) * 2:
+        if not part.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        place = extents(part)
+        if place.width > 0 and not (frame[0] <= place.x < frame[2] and
+                                    frame[1] <= place.y < frame[3]):
+            outside.append(f"{part.getRoleName()} '{part.name}' at {place}")
+    check(not outside, f"parts outside the window {told}: {outside}")
     show_all = find(window, pyatspi.ROLE_PUSH_BUTTON, "Show All")
     place = extents(show_all)
     centre = (place.x + place.width // 2, place.y + place.height // 2)

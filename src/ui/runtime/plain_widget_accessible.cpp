@@ -38,7 +38,10 @@ QAccessibleInterface* PlainWidgetAccessible::focusChild() const
 
 QAccessibleInterface* PlainWidgetAccessible::Ours(QAccessibleInterface* child) const
 {
-    if (child == nullptr || (child->object() != nullptr && child->object()->isWidgetType()))
+    // Ours is held in the cache under the child's object (a menu's action), so Qt's interface
+    // hands it out from then on.
+    if (child == nullptr || (child->object() != nullptr && child->object()->isWidgetType()) ||
+        dynamic_cast<PlainChildAccessible*>(child) != nullptr)
     {
         return child;
     }
