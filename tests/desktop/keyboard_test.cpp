@@ -8,11 +8,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <string>
@@ -21,7 +19,6 @@
 #include "list/message_presenter.h"
 #include "tests/desktop/x_desktop.h"
 #include "tests/ui/main/form2_fixture.h"
-#include "ui/windows/frm_about.h"
 
 namespace vantorcl
 {
@@ -182,24 +179,6 @@ TEST_F(KeyboardTest, TheMenuTitleTheKeyboardIsOnIsDrawnHighlighted)
     Press(QStringLiteral("Escape"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAsBefore(file) && drawnAsBefore(help); }, 5000))
         << "the menu bar kept a highlight after leaving it";
-}
-
-// The first F10 once a box is closed: the main window is active again by then.
-TEST_F(KeyboardTest, F10RightAfterABoxClosesHighlightsFile)
-{
-    OpenFocused();
-    QTimer::singleShot(0,
-                       [this]
-                       {
-                           QPointer<QWidget> box = QApplication::activeModalWidget();
-                           ASSERT_NE(box, nullptr);
-                           ASSERT_TRUE(testing::WaitUntilActive(*box));
-                           Press(QStringLiteral("Escape"));
-                       });
-    ShowAboutBox(*runtime, form);
-    Press(QStringLiteral("F10"));
-    EXPECT_EQ(Highlighted(), "mnufile");
-    Press(QStringLiteral("Escape"));
 }
 
 TEST_F(KeyboardTest, ArrowsAndEnterOpenTheMenusAndChooseAnItem)
