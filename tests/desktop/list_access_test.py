@@ -1,13 +1,15 @@
 """The main window through the accessibility bus, as a screen reader meets it, on a real X
 server: every control is named, a column header's press action sorts the list, a status-bar
 panel's change is announced once per change, and Ctrl+1, Ctrl+C and typing a name's first
-letter work from the keyboard; File, Exit then ends it cleanly.
+letter work from the keyboard; File, Exit then ends it cleanly. Every place the bus tells is
+in the screen's pixels, on a scaled desktop too: the window's extents are its frame's inside
+on the X server, the pointer goes where the bus places a control, and the bus finds the
+control under a point of the screen.
 Runs under tests/desktop/with-desktop.sh --a11y:
 
     list_access_test.py VIEWER_EXECUTABLE
 
-The viewer runs on a small list of this test's own, from a directory of its own. With
-QT_SCALE_FACTOR set, the pointer is placed in the screen's own pixels.
+The viewer runs on a small list of this test's own, from a directory of its own.
 """
 
 import os
@@ -109,20 +111,65 @@ def find(window, role, name_start=""):
 
 
 class PointerMover:
-    """Moves the pointer to points given in the bus's coordinates."""
-
-    def __init__(self):
-        # The bus gives places in the program's own pixels, which a scale factor makes
-        # larger on the screen.
-        self.scale = float(os.environ.get("QT_SCALE_FACTOR", "1") or "1")
+    """Moves the pointer to points the bus gives, which are the screen's."""
 
     def move(self, x, y):
-        subprocess.run(["xdotool", "mousemove", str(round(x * self.scale)),
-                        str(round(y * self.scale))], check=True)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
 
     def click(self, x, y):
         self.move(x, y)
         subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def x_window_inside(pid):
+    """The main window's inside on the X server, in the screen's pixels: (x, y, width,
+    height), or None."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
+                            "^" + shown_list.CAPTION_START], capture_output=True, text=True)
+    ids = found.stdout.split()
+    if not ids:
+        return None
+    info = subprocess.run(["xwininfo", "-id", ids[0]], capture_output=True, text=True).stdout
+    fields = {}
+    for line in info.splitlines():
+        key, _, value = line.strip().partition(":")
+        fields[key] = value.strip()
+    return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
+                                               "Width", "Height"))
+
+
+def check_screen_places(pid, window):
+    """The bus's places against the X server's: the window's extents are its inside there
+    (within the pixel that Qt's whole pixels can be off by on a scaled screen), and a hit
+    test at the centre of Show All finds Show All."""
+    inside = x_window_inside(pid)
+    told = extents(window)
+    check(inside is not None and all(abs(a - b) <= 1 for a, b in
+                                     zip(inside, (told.x, told.y, told.width, told.height))),
+          f"the window's extents on the bus {told} against its inside on the screen {inside}")
+    # Every shown part of the window (controls, menu titles, header cells, cells) starts
+    # within it, however often it is asked: a part placed in Qt's pixels while the window is
+    # in the screen's, or turned twice, would stand outside. (A column wider than the list
+    # reaches past its right edge.)
+    frame = (told.x, told.y, told.x + told.width, told.y + told.height)
+    outside = []
+    for part in list(descendants(window)) * 2:
+        if not part.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        place = extents(part)
+        if place.width > 0 and not (frame[0] <= place.x < frame[2] and
+                                    frame[1] <= place.y < frame[3]):
+            outside.append(f"{part.getRoleName()} '{part.name}' at {place}")
+    check(not outside, f"parts outside the window {told}: {outside}")
+    show_all = find(window, pyatspi.ROLE_PUSH_BUTTON, "Show All")
+    place = extents(show_all)
+    centre = (place.x + place.width // 2, place.y + place.height // 2)
+    hit = window.queryComponent().getAccessibleAtPoint(*centre, pyatspi.DESKTOP_COORDS)
+    while hit is not None and hit.getRole() != pyatspi.ROLE_PUSH_BUTTON:
+        hit = hit.queryComponent().getAccessibleAtPoint(*centre, pyatspi.DESKTOP_COORDS)
+    check(hit is not None and hit.name == "Show All",
+          f"the control at Show All's centre {centre}: {hit.name if hit else None}")
+    return centre
 
 
 def extents(accessible):
@@ -153,7 +200,7 @@ def main():
         if table is None:
             print("no main window was shown", file=sys.stderr)
             return 1
-        run(window, table)
+        run(process.pid, window, table)
         # File, Exit ends the program at once, with the main window still open and every
         # interface the bus asked for still held: it must end cleanly all the same.
         find(window, pyatspi.ROLE_MENU_ITEM, "Exit").queryAction().doAction(0)
@@ -170,7 +217,7 @@ def main():
     return 1 if failures else 0
 
 
-def run(window, table):
+def run(pid, window, table):
     pointer = PointerMover()
     rows = lambda: shown_list.shown_rows(table)  # noqa: E731
     check(rows() == [DELTA, ALPHA, CHARLIE], f"rows at opening: {rows()}")
@@ -258,6 +305,15 @@ def run(window, table):
     selected = lambda: [r for r in range(table.nRows) if table.isRowSelected(r)]  # noqa: E731
     subprocess.run(["xdotool", "type", "d"], check=True)
     wait_for(lambda: selected() == [2], "the jump to Delta Run")
+
+    # The places on the bus are the screen's: after a search, a click where the bus places
+    # Show All shows the whole list again.
+    show_all = check_screen_places(pid, window)
+    find(window, pyatspi.ROLE_TEXT).queryEditableText().setTextContents("Alpha")
+    find(window, pyatspi.ROLE_PUSH_BUTTON, "OK").queryAction().doAction(0)
+    wait_for(lambda: rows() == [ALPHA], "the search for Alpha")
+    pointer.click(*show_all)
+    wait_for(lambda: len(rows()) == 3, "the whole list again after a click on Show All")
 
 
 if __name__ == "__main__":

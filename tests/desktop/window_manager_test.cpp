@@ -305,6 +305,35 @@ TEST_F(WindowManagerTest, TheMainWindowOffersWhatItsSizableBorderHas)
                               .arg(testing::ListedForTaskBars(*form) ? "listed" : "not listed"));
 }
 
+// The start-up's message box, shown before any other window of the program: it stands for the
+// program in task bars, with the program's icon.
+TEST_F(WindowManagerTest, AMessageBoxWithoutAnOwnerIsListedWithTheProgramsIcon)
+{
+    bool checked = false;
+    QTimer::singleShot(
+        0,
+        [&]
+        {
+            QPointer<QWidget> box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(testing::WaitUntilFramed(*box));
+            EXPECT_TRUE(testing::ListedForTaskBars(*box));
+            const QString icon =
+                testing::RunTool(QStringLiteral("xprop"),
+                                 {QStringLiteral("-id"), QString::number(box->winId()),
+                                  QStringLiteral("-notype"), QStringLiteral("_NET_WM_ICON")});
+            EXPECT_TRUE(icon.startsWith(QLatin1String("_NET_WM_ICON = ")))
+                << icon.left(80).toStdString();
+            Report("message box without owner",
+                   QStringLiteral("task bar %1")
+                       .arg(testing::ListedForTaskBars(*box) ? "listed" : "not listed"));
+            checked = true;
+            box->close();
+        });
+    QtMessagePresenter().ShowMessage(kListFileErrorMessage);
+    EXPECT_TRUE(checked);
+}
+
 // A title bar with a close button, moved by the user, of a fixed size, never maximised.
 TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMoved)
 {

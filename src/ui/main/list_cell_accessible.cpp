@@ -10,6 +10,11 @@ QList<QAccessibleInterface*> ListCellAccessible::columnHeaderCells() const
     return List().HeaderCells(columnIndex());
 }
 
+QRect ListCellAccessible::rect() const
+{
+    return AccessibleScreenRect(PassOn(Qts(), &QAccessibleInterface::rect), List().Widget());
+}
+
 QAccessibleInterface* ListCellAccessible::table() const
 {
     return &List();

@@ -29,7 +29,7 @@ public:
     {
         PassOn(Qts(), &QAccessibleInterface::setText, t, text);
     }
-    QRect rect() const override { return PassOn(Qts(), &QAccessibleInterface::rect); }
+    QRect rect() const override;
     QAccessible::Role role() const override
     {
         return PassOnOr(QAccessible::Cell, Qts(), &QAccessibleInterface::role);

@@ -27,7 +27,7 @@ QString ListHeaderCellAccessible::text(QAccessible::Text t) const
 
 QRect ListHeaderCellAccessible::rect() const
 {
-    return PassOn(Qts(), &QAccessibleInterface::rect);
+    return AccessibleScreenRect(PassOn(Qts(), &QAccessibleInterface::rect), List().Widget());
 }
 
 QAccessible::State ListHeaderCellAccessible::state() const

@@ -88,11 +88,13 @@ public:
     }
     QRect characterRect(int offset) const override
     {
-        return PassOn(QtsText(), &QAccessibleTextInterface::characterRect, offset);
+        return AccessibleScreenRect(
+            PassOn(QtsText(), &QAccessibleTextInterface::characterRect, offset), Widget());
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        return PassOnOr(-1, QtsText(), &QAccessibleTextInterface::offsetAtPoint, point);
+        return PassOnOr(-1, QtsText(), &QAccessibleTextInterface::offsetAtPoint,
+                        AccessibleQtPoint(point, Widget()));
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "ui/runtime/wrapped_accessible.h"
+
 namespace vantorcl
 {
 
@@ -10,6 +12,7 @@ FormRuntime::FormRuntime(std::filesystem::path programDir, MessagePresenter& mes
                          EndProgramFn endProgram)
     : m_programDir(std::move(programDir)), m_messages(messages), m_endProgram(std::move(endProgram))
 {
+    UseAccessibleScreenPixels();
 }
 
 void FormRuntime::EndProgram()

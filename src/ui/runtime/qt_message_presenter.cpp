@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "ui/runtime/app_identity.h"
+#include "ui/runtime/app_pictures.h"
 #include "ui/runtime/display_text.h"
 #include "ui/runtime/fixed_size.h"
 #include "ui/runtime/modal_with_owner.h"
@@ -72,7 +73,14 @@ void QtMessagePresenter::ShowMessage(std::string_view text)
     }
     CentredMessageBox box(QMessageBox::NoIcon, DisplayText(kAppTitle), DisplayText(text),
                           QMessageBox::Ok, QApplication::activeWindow());
-    LeaveOutOfTaskBars(box);
+    // The program's icon, as every window of it has. A box over a window of the program is
+    // left out of task bars, as that window stands for it there; a box with no owner (the
+    // start-up's, the only window then) stands for the program and is listed.
+    box.setWindowIcon(AppIcon());
+    if (box.parentWidget() != nullptr)
+    {
+        LeaveOutOfTaskBars(box);
+    }
     KeepWithOwner(box);
     KeepFixedSize(box);
     box.exec();

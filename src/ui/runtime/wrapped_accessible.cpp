@@ -4,6 +4,8 @@
 
 #include <QVariant>
 
+#include "ui/runtime/plain_widget_accessible.h"
+
 namespace vantorcl
 {
 
@@ -34,6 +36,14 @@ std::vector<AccessibleMaker>& Makers()
 // answer.
 bool g_makingQts = false;
 
+// Whether every widget without an interface of its own gets the plain one.
+bool g_everyWidget = false;
+
+QAccessibleInterface* MakePlainWidgetAccessible(QWidget& widget, QAccessibleInterface& qts)
+{
+    return new PlainWidgetAccessible(widget, qts);
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -42,7 +52,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
         return nullptr;
     }
     const int place = widget->property(kMakerProperty).toInt() - 1;
-    if (place < 0 || place >= static_cast<int>(Makers().size()))
+    const bool marked = place >= 0 && place < static_cast<int>(Makers().size());
+    if (!marked && !g_everyWidget)
     {
         return nullptr;
     }
@@ -53,12 +64,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     {
         return nullptr;
     }
-    return Makers()[static_cast<std::size_t>(place)](*widget, *qts);
+    const AccessibleMaker make =
+        marked ? Makers()[static_cast<std::size_t>(place)] : &MakePlainWidgetAccessible;
+    return make(*widget, *qts);
 }
 
-} // namespace
-
-void UseOwnAccessible(QWidget& widget, AccessibleMaker make)
+void InstallFactory()
 {
     static const bool installed = []
     {
@@ -66,6 +77,22 @@ void UseOwnAccessible(QWidget& widget, AccessibleMaker make)
         return true;
     }();
     (void)installed;
+}
+
+} // namespace
+
+void UseAccessibleScreenPixels()
+{
+    if (VANTORCL_ACCESSIBLE_IN_QT_PIXELS)
+    {
+        g_everyWidget = true;
+        InstallFactory();
+    }
+}
+
+void UseOwnAccessible(QWidget& widget, AccessibleMaker make)
+{
+    InstallFactory();
     std::vector<AccessibleMaker>& makers = Makers();
     std::size_t place = 0;
     while (place < makers.size() && makers[place] != make)

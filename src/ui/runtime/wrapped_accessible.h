@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "ui/runtime/accessible_screen_pixels.h"
+
 // The Qt whose accessible interfaces have the faults that the program's own interfaces fence
 // (Debian 12's 6.4, from which the Windows build's Qt is made too). Each fence says which
 // request it fences and what Qt gets wrong there; one that is there for nothing but such a
@@ -44,7 +46,9 @@ auto PassOn(Qts* qts, Request request, Args&&... args)
 
 // An accessible interface of the program's own in front of Qt's for the same widget: every
 // request is passed to Qt's interface unless a subclass answers it itself. Qt offers no
-// other way to mend what its own interfaces answer wrongly or to add to them.
+// other way to mend what its own interfaces answer wrongly or to add to them. Its place
+// (rect) is in the screen's pixels, and so is the point of childAt, which Qt's interface is
+// given in its own pixels (accessible_screen_pixels.h).
 //
 // Qt's interface is held by its id in the accessibility cache, not by pointer: when the
 // application ends with the widget still there, the cache deletes every interface it holds in
@@ -78,7 +82,8 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        return PassOn(Qts(), &QAccessibleInterface::childAt, x, y);
+        const QPoint qts = AccessibleQtPoint(QPoint(x, y), m_widget);
+        return PassOn(Qts(), &QAccessibleInterface::childAt, qts.x(), qts.y());
     }
     QAccessibleInterface* parent() const override
     {
@@ -101,7 +106,10 @@ public:
     {
         PassOn(Qts(), &QAccessibleInterface::setText, t, text);
     }
-    QRect rect() const override { return PassOn(Qts(), &QAccessibleInterface::rect); }
+    QRect rect() const override
+    {
+        return AccessibleScreenRect(PassOn(Qts(), &QAccessibleInterface::rect), m_widget);
+    }
     QAccessible::Role role() const override { return PassOn(Qts(), &QAccessibleInterface::role); }
     QAccessible::State state() const override
     {
@@ -130,5 +138,11 @@ private:
 // first time anything asks for it, and then kept.
 using AccessibleMaker = QAccessibleInterface* (*)(QWidget& widget, QAccessibleInterface& qts);
 void UseOwnAccessible(QWidget& widget, AccessibleMaker make);
+
+// Where the accessibility bridge tells places in Qt's pixels, puts an interface of ours in
+// front of Qt's for every widget of the program that has none of its own, so that every place
+// is told in the screen's pixels (its non-widget children too: menu items). Call it before the
+// first window is shown.
+void UseAccessibleScreenPixels();
 
 } // namespace vantorcl

@@ -62,6 +62,7 @@ struct Atoms
     xcb_atom_t frameExtents = XCB_ATOM_NONE;
     xcb_atom_t wmState = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t motifWmHints = XCB_ATOM_NONE;
 };
 
 const Atoms& AtomsOf(xcb_connection_t* connection)
@@ -72,13 +73,14 @@ const Atoms& AtomsOf(xcb_connection_t* connection)
     {
         return atoms;
     }
-    const std::array<std::pair<const char*, xcb_atom_t*>, 6> names = {{
+    const std::array<std::pair<const char*, xcb_atom_t*>, 7> names = {{
         {"_NET_SUPPORTING_WM_CHECK", &atoms.supportingWmCheck},
         {"_NET_SUPPORTED", &atoms.supported},
         {"_NET_REQUEST_FRAME_EXTENTS", &atoms.requestFrameExtents},
         {"_NET_FRAME_EXTENTS", &atoms.frameExtents},
         {"_NET_WM_STATE", &atoms.wmState},
         {"_NET_WM_STATE_SKIP_TASKBAR", &atoms.skipTaskbar},
+        {"_MOTIF_WM_HINTS", &atoms.motifWmHints},
     }};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -308,6 +310,24 @@ void LeaveOutOfTaskBars(QWidget& window)
     xcb_flush(connection);
 }
 
+void AskForNoDecoration(QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+    {
+        return;
+    }
+    // The Motif hints: flags (the decorations are given), functions, decorations (none), input
+    // mode, status.
+    constexpr std::uint32_t kDecorationsGiven = 2;
+    const std::array<std::uint32_t, 5> hints = {kDecorationsGiven, 0, 0, 0, 0};
+    const xcb_atom_t atom = AtomsOf(connection).motifWmHints;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), atom, atom, 32,
+                        static_cast<std::uint32_t>(hints.size()), hints.data());
+    xcb_flush(connection);
+}
+
 #else
 
 void RequestFrameExtents(QWidget&) {}
@@ -325,6 +345,8 @@ std::optional<QRect> FrameOnScreen(const QWidget&)
 void OnFrameExtentsChange(QObject&, const QWidget&, std::function<void()>) {}
 
 void LeaveOutOfTaskBars(QWidget&) {}
+
+void AskForNoDecoration(QWidget&) {}
 
 #endif
 

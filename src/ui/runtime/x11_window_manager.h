@@ -45,4 +45,11 @@ void OnFrameExtentsChange(QObject& context, const QWidget& window, std::function
 // shown.
 void LeaveOutOfTaskBars(QWidget& window);
 
+// Asks the window manager to draw no frame around `window` (the Motif hints' decorations):
+// Qt's X11 window sets that hint for a frameless window of every type but the splash screen,
+// which it leaves to the window type, and weston's X window manager (XWayland) frames a window
+// of the splash type with a title bar and buttons all the same. Call it before the window is
+// first shown; Qt sets the hints again only when the window's flags change.
+void AskForNoDecoration(QWidget& window);
+
 } // namespace vantorcl

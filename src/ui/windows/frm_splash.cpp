@@ -26,6 +26,7 @@ FrmSplash::FrmSplash(FormRuntime& runtime, std::function<void()> showMain, int t
     setAccessibleName(DisplayText(kAppTitle));
     setFixedSize(TwipsSize(7290, 3615));
     LeaveOutOfTaskBars(*this);
+    AskForNoDecoration(*this);
     CentreOnScreen(*this);
 
     m_timer1->setObjectName(QStringLiteral("Timer1"));
