@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "data/ascii_case.h"
-#include "data/profile_cache.h"
 #include "data/read_phase.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -98,11 +97,11 @@ public:
 
     std::int64_t NowNs() override
     {
-        return profile::SystemFileAccess().NowNs();
+        return MonotonicNowNs();
     }
     std::int64_t TimestampTickNs() override
     {
-        return profile::SystemFileAccess().TimestampTickNs();
+        return FileClockTickNs();
     }
 };
 

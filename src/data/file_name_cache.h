@@ -45,7 +45,7 @@ public:
     virtual std::int64_t TimestampTickNs() = 0;
 };
 
-// The operating system's directories (POSIX) and the profile reader's clock. Thread-safe.
+// The operating system's directories (POSIX) and this machine's monotonic clock. Thread-safe.
 DirectoryAccess& SystemDirectoryAccess();
 
 // The sorted names of the last few directories listed, keyed by path as given, proved

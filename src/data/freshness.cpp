@@ -1,5 +1,6 @@
 #include "data/freshness.h"
 
+#include <chrono>
 #include <utility>
 
 namespace vantorcl
@@ -12,6 +13,13 @@ constexpr std::int64_t kFineMarginNs = 50'000'000;           // 50 ms beyond the
 constexpr std::int64_t kWholeSecondWindowNs = 2'500'000'000; // FAT keeps 2 s steps
 
 } // namespace
+
+std::int64_t MonotonicNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 Freshness::Need Freshness::NeedIn(const ReadPhase& phase)
 {

@@ -27,6 +27,10 @@
 namespace vantorcl
 {
 
+// This machine's monotonic clock, in nanoseconds from any start: the clock the racy window is
+// measured on. It is never set and has nothing to do with the times in stamps.
+std::int64_t MonotonicNowNs();
+
 class Freshness final
 {
 public:

@@ -1,7 +1,6 @@
 #include "data/profile_cache.h"
 
 #include <atomic>
-#include <chrono>
 
 namespace vantorcl::profile
 {
@@ -72,12 +71,7 @@ public:
         return true;
     }
 
-    std::int64_t NowNs() override
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
+    std::int64_t NowNs() override { return MonotonicNowNs(); }
 
     std::int64_t TimestampTickNs() override { return FileClockTickNs(); }
 };
