@@ -35,6 +35,7 @@ esac
 # Outside: the namespaces, and the one directory they mount over, removed after.
 if [ -z "${VANTORCL_WAYLAND_SCRATCH:-}" ]; then
     scratch=$(mktemp -d)
+    trap 'rmdir "$scratch"' EXIT
     user=()
     [ "$(id -u)" -eq 0 ] || user=(--user --map-root-user)
     args=(--compositor "$compositor")
@@ -44,7 +45,6 @@ if [ -z "${VANTORCL_WAYLAND_SCRATCH:-}" ]; then
         --net -- "$0" "${args[@]}" "$@"
     status=$?
     set -e
-    rmdir "$scratch"
     exit $status
 fi
 
