@@ -116,7 +116,9 @@ fi
 # ends the compositor.
 mkfifo "$run/out" "$run/err"
 cat "$run/out" &
+out_pid=$!
 cat "$run/err" >&2 &
+err_pid=$!
 {
     echo '#!/bin/sh'
     echo 'exec >"$XDG_RUNTIME_DIR/../out" 2>"$XDG_RUNTIME_DIR/../err"'
@@ -151,7 +153,17 @@ esac
 compositor_pid=$!
 echo "$compositor_pid" >"$XDG_RUNTIME_DIR/compositor.pid"
 wait "$compositor_pid" || true
+# What is left of the run (the bus, anything the command left behind) ends now: it might hold
+# the output open. This shell is the first process of the run's own process namespace.
+for process in /proc/[0-9]*; do
+    process=${process#/proc/}
+    case " $$ $out_pid $err_pid " in
+        *" $process "*) ;;
+        *) kill "$process" 2>/dev/null || true ;;
+    esac
+done
+# Without a status the command never ran, and its output was never opened.
 [ -s "$XDG_RUNTIME_DIR/status" ] || fail
 # The output, to its end.
-wait
+wait "$out_pid" "$err_pid" || true
 exit "$(cat "$XDG_RUNTIME_DIR/status")"
