@@ -22,7 +22,7 @@ declare -A sets=(
         x11-utils fonts-dejavu-core
         openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi
         mutter kwin-x11 kwin-style-breeze xfwm4 metacity icewm
-        weston xwayland qt6-wayland
+        weston xwayland qt6-wayland kwin-wayland
         desktop-file-utils appstream appstream-compose
         dpkg-dev man-db groff-base lintian devscripts
         unicode-data

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QString>
 
+#include "app/platform_choice.h"
 #include "app/startup.h"
 #include "ui/runtime/app_identity.h"
 #include "ui/runtime/display_text.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    vantorcl::ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(vantorcl::DisplayText(vantorcl::kAppTitle));
     QCoreApplication::setApplicationVersion(vantorcl::DisplayText(vantorcl::kFileVersion));
