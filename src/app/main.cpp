@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QString>
 
+#include "app/display_reach.h"
 #include "app/startup.h"
 #include "ui/runtime/app_identity.h"
 #include "ui/runtime/display_text.h"
@@ -11,6 +12,12 @@
 
 int main(int argc, char** argv)
 {
+    // Where Qt would abort with five lines of its own, one line names the display.
+    const vantorcl::DisplayReach display(argc, argv);
+    if (display.Unreachable())
+    {
+        return 1;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(vantorcl::DisplayText(vantorcl::kAppTitle));
     QCoreApplication::setApplicationVersion(vantorcl::DisplayText(vantorcl::kFileVersion));
