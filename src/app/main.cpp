@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv)
 {
-    // Where Qt would abort with five lines of its own, one line names the display.
+    // Where Qt would abort with five lines of its own, one line names the display. Kept until
+    // the end, as its X connection must last until Qt has made its own.
     const vantorcl::DisplayReach display(argc, argv);
     if (display.Unreachable())
     {
