@@ -113,8 +113,10 @@ TEST(Executable, EndsWithOneLineNamingADisplayThatNothingAnswersAt)
         {"Wayland, where QT_QPA_PLATFORM asks for it",
          {{"WAYLAND_DISPLAY", "nowhere"}, {"QT_QPA_PLATFORM", "wayland"}},
          "vantorcl: cannot reach the Wayland display \"nowhere\"\n"},
-        {"Wayland, then X11 as Qt tries them",
-         {{"WAYLAND_DISPLAY", "nowhere"}, {"DISPLAY", QString::fromStdString(x)}},
+        {"every platform of a list, in its order",
+         {{"WAYLAND_DISPLAY", "nowhere"},
+          {"DISPLAY", QString::fromStdString(x)},
+          {"QT_QPA_PLATFORM", "wayland;xcb"}},
          "vantorcl: cannot reach the Wayland display \"nowhere\", nor the X display \"" + x +
              "\"\n"},
     };
