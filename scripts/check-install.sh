@@ -10,6 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/require-tools.sh
+require_tools cmake od xvfb-run xauth xwininfo
+
 build=${1:-build}
 prefix=$(mktemp -d)
 home=$(mktemp -d)

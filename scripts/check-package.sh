@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a built tree and checks it as a Debian packager does: its
-# contents, lintian with every level of remark (the few remarks it is told to accept are in
-# src/app/package/lintian-overrides, each with its reason), the hardening of both programs,
-# the desktop entry and the metadata, the metadata as a software centre's catalogue takes it
-# (appstreamcli compose), and the manual pages as installed.
+# Checks the Debian package that scripts/make-package.sh made in a build dir as a Debian
+# packager does: its contents, lintian with every level of remark (the few remarks it is told
+# to accept are in src/app/package/lintian-overrides, each with its reason), the hardening of
+# both programs, the desktop entry and the metadata, the metadata as a software centre's
+# catalogue takes it (appstreamcli compose), and the manual pages as installed.
 # Exits non-zero on any failure.
 #
 #   scripts/check-package.sh [build dir]        (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+. scripts/require-tools.sh
+require_tools dpkg-deb lintian hardening-check objdump readelf appstreamcli \
+    desktop-file-validate man zcat git
 
 build=${1:-build}
 work=$(mktemp -d)
@@ -19,9 +23,8 @@ fail() {
     exit 1
 }
 
-rm -f "$build"/vantorcl_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/vantorcl_*.deb)
+deb=$(ls "$build"/vantorcl_*.deb 2>/dev/null) ||
+    fail "no package in $build: scripts/make-package.sh makes it"
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/vantorcl ./usr/bin/vantorcl-check ./usr/lib/vantorcl/vantorcl \
          ./usr/lib/vantorcl/romdb.dat \

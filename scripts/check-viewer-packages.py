@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
-"""Checks the packages scripts/run-viewer.sh asks for against what the viewer's build uses.
+"""Checks the packages scripts/run-viewer.sh asks for against what the viewer's build uses,
+and the package set (scripts/make-package.sh) against what cpack calls.
 
     scripts/check-viewer-packages.py [build dir]        (default: build)
 
 A fresh Debian 12 system is taken to hold the packages of priority "required" and apt, with
-what they depend on (as debootstrap's minbase variant installs them). apt works out, without
+what they depend on (as debootstrap's minbase variant installs them), and git, with which a
+newcomer clones the repository. apt works out, without
 installing anything, what asking for the viewer's packages would add to it. Every file that
 the build of the viewer in the build dir used (the headers and libraries of its compile and
 link, the compiler, cmake, ninja, the finds the configure requires, xvfb-run and xauth) must
 come from a package of that fresh system or of what apt adds; and every package asked for
-must be one of those the build or the run uses. Prints how much the first command installs.
+must be one of those the build or the run uses. Likewise every command cpack calls to make
+the Debian package must come from that system, what the first command adds or the package
+set, and every package of the set must bring one of them. Prints how much the first command
+installs, and the packaging command after it.
 """
 
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -30,6 +36,9 @@ REQUIRED_CACHE_ENTRIES = {"CMAKE_COMMAND": "", "CMAKE_CXX_COMPILER": "",
                           "X11_xcb_LIB": "", "HELP2MAN": "", "GZIP": ""}
 # What running it without a display uses.
 RUN_COMMANDS = ["xvfb-run", "xauth", "Xvfb"]
+# What cpack calls to make the Debian package: dpkg-shlibdeps and the objdump it reads the
+# programs with, file, which tells CPack the programs from the data, strip, and dpkg-deb.
+PACKAGE_COMMANDS = ["dpkg-shlibdeps", "objdump", "file", "strip", "dpkg-deb"]
 
 
 def fail(message):
@@ -67,7 +76,7 @@ def fresh_status(path):
                 provided.setdefault(item.split()[0], name)
     todo = [name for name, (_, fields) in installed.items()
             if fields.get("Priority") == "required" or fields.get("Essential") == "yes"
-            or name == "apt"]
+            or name in ("apt", "git")]
     fresh = set()
     while todo:
         name = todo.pop()
@@ -134,7 +143,13 @@ def used_files(build):
         if not outside(path):
             fail(f"the build's cache names no {entry}")
         files.add(path)
-    for command in RUN_COMMANDS:
+    return files | commands(RUN_COMMANDS)
+
+
+def commands(names):
+    """The files of the commands names, each of which must be installed."""
+    files = set()
+    for command in names:
         path = run("bash", "-c", f"command -v {command} || true").strip()
         if not path:
             fail(f"{command} is not installed")
@@ -172,12 +187,20 @@ def owners(files):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    asked = run(os.path.join(ROOT, "scripts/install-deps.sh"), "--list", "viewer",
-                "display").split()
+    # A missing tool is named as such, never taken for a fault of the packages.
+    for tool in ("apt-get", "apt-cache", "dpkg-query", "ninja"):
+        if shutil.which(tool) is None:
+            fail(f"{tool}: command not found (scripts/install-deps.sh installs it)")
+    def listed(*sets):
+        return run(os.path.join(ROOT, "scripts/install-deps.sh"), "--list", *sets).split()
+
+    asked = listed("viewer", "display")
+    package_set = listed("package")
     with tempfile.TemporaryDirectory() as work:
         status = os.path.join(work, "status")
         fresh = fresh_status(status)
         added = simulate(status, asked)
+        added_for_package = simulate(status, asked + package_set) - added
     have = fresh | added
 
     used = owners(used_files(build))
@@ -190,10 +213,25 @@ def main():
         fail(f"run-viewer.sh asks for packages that the viewer's build and run do not use: "
              f"{' '.join(unused)}")
 
+    packaging = owners(commands(PACKAGE_COMMANDS))
+    missing = {name: paths for name, paths in packaging.items()
+               if name not in have | added_for_package}
+    if missing:
+        fail("cpack calls commands that the package set does not bring:\n" +
+             "\n".join(f"  {name} ({sorted(paths)[0]})" for name, paths in sorted(missing.items())))
+    unused = [name for name in package_set if name not in packaging]
+    if unused:
+        fail(f"the package set holds packages that cpack does not call: {' '.join(unused)}")
+
     download, installed = sizes(added)
-    print(f"run-viewer.sh asks for {' '.join(asked)}: on a fresh Debian 12 ({len(fresh)} "
-          f"packages) that installs {len(added)} packages, {download:.0f} MB to download, "
-          f"{installed:.0f} MB installed; the viewer's build and run use {len(used)} of those")
+    print(f"run-viewer.sh asks for {' '.join(asked)}: on a fresh Debian 12 (minbase with git, "
+          f"{len(fresh)} packages) that installs {len(added)} packages, {download:.0f} MB to "
+          f"download, {installed:.0f} MB installed; the viewer's build and run use {len(used)} "
+          "of those")
+    download, installed = sizes(added_for_package) if added_for_package else (0, 0)
+    print(f"make-package.sh asks for {' '.join(package_set)} besides: after the first command "
+          f"that installs {len(added_for_package)} packages more, {download:.0f} MB to "
+          f"download, {installed:.0f} MB installed")
 
 
 if __name__ == "__main__":

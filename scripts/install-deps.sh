@@ -6,6 +6,7 @@
 #
 #   viewer    building the default preset's viewer and running it (scripts/run-viewer.sh)
 #   display   a virtual X server, for the viewer where there is no display
+#   package   what cpack calls to make the Debian package (scripts/make-package.sh)
 #   test      everything else that the builds and the tests need (scripts/test.sh)
 #
 # Needs root (or sudo) only when something has to be installed. Without either, it names the
@@ -17,6 +18,9 @@ declare -A sets=(
     # are made by help2man. Google Benchmark is optional there.
     [viewer]="cmake ninja-build g++ qt6-base-dev libgtest-dev help2man"
     [display]="xvfb xauth"
+    # dpkg-shlibdeps names the libraries the package depends on; file tells CPack which of
+    # its files are programs.
+    [package]="dpkg-dev file"
     [test]="pkg-config libgmock-dev libbenchmark-dev libxcb1-dev
         clang clang-format clang-tidy libclang-rt-14-dev
         x11-utils fonts-dejavu-core
@@ -29,7 +33,7 @@ declare -A sets=(
         g++-mingw-w64-x86-64-posix googletest wine64
         fonts-wine python3-pefile"
 )
-all_sets=(viewer display test)
+all_sets=(viewer display package test)
 
 list=0
 if [ "${1:-}" = --list ]; then

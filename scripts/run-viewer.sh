@@ -23,4 +23,8 @@ if [ $have_display -eq 1 ]; then
     exec "$viewer"
 fi
 echo "No display: starting the viewer on a virtual X server (xvfb-run)."
-exec xvfb-run -a -s "-screen 0 1280x800x24" "$viewer"
+# Said from inside, where xvfb-run has chosen the display and its authority file.
+exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    echo "The virtual display is DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY: a program started with"
+    echo "those sees the viewer (xwd -root from x11-apps takes a screenshot). Ctrl+C ends it."
+    exec "$1"' run-viewer "$viewer"

@@ -225,12 +225,12 @@ stage_windows_zip() {
 }
 
 stage_install() {
-    default_build
+    scripts/make-package.sh
     scripts/check-install.sh build
 }
 
 stage_package() {
-    default_build
+    scripts/make-package.sh
     scripts/check-package.sh build
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QString>
 
+#include "app/display_reach.h"
 #include "app/platform_choice.h"
 #include "app/startup.h"
 #include "ui/runtime/app_identity.h"
@@ -13,6 +14,13 @@
 int main(int argc, char** argv)
 {
     vantorcl::ChoosePlatform(argc, argv);
+    // Where Qt would abort with five lines of its own, one line names the display. Kept until
+    // the end, as its X connection must last until Qt has made its own.
+    const vantorcl::DisplayReach display(argc, argv);
+    if (display.Unreachable())
+    {
+        return 1;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(vantorcl::DisplayText(vantorcl::kAppTitle));
     QCoreApplication::setApplicationVersion(vantorcl::DisplayText(vantorcl::kFileVersion));

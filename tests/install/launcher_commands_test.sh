@@ -59,4 +59,13 @@ run 1 --
 [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^vantorcl: no display' "$work/err" ||
     fail "without a display it said: $(cat "$work/err")"
 [ -z "$(ls -A "$work/home")" ] || fail "without a display it made: $(ls -A "$work/home")"
+
+# A display that nothing answers at: the viewer it starts says so in one line, status 1.
+display=279
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+run 1 DISPLAY=:$display --
+[ "$(cat "$work/err")" = "vantorcl: cannot reach the X display \":$display\"" ] ||
+    fail "with a display nothing answers at it said: $(cat "$work/err")"
 echo "launcher_commands_test: passed"

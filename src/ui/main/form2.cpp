@@ -27,6 +27,7 @@
 #include "list/status_hints.h"
 #include "ui/main/accessible_names.h"
 #include "ui/main/form2_design.h"
+#include "ui/main/held_messages.h"
 #include "ui/main/list_accessible.h"
 #include "ui/main/list_commands.h"
 #include "ui/main/list_header.h"
@@ -65,6 +66,48 @@ QPushButton* MakeButton(std::string_view caption, const char* name, const Contro
     button->setDefault(false);
     ClickOnEnter(*button);
     return button;
+}
+
+// The list as the window shows it: a table of rows without a tree, which sorts only as the
+// list's own column sort does.
+QTreeView* MakeListView(QWidget* inside)
+{
+    auto* list = new QTreeView(inside);
+    // Before anything about the list reaches assistive technologies.
+    UseListAccessible(*list);
+    list->setObjectName(QStringLiteral("ListView"));
+    list->setHeader(new ListHeader(list));
+    list->setGeometry(TwipsRect(kListViewPlace));
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    // Sorting belongs to the list; a header click goes to the column sort.
+    list->setSortingEnabled(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Several rows may be selected (Shift and Ctrl clicks, Ctrl+A), to be copied.
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAllColumnsShowFocus(true);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setAccessibleName(DisplayText(kListName));
+    list->setAccessibleDescription(DisplayText(kListDescription));
+
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    // A column may be dragged down to nothing.
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    {
+        // The designed widths leave "Playability Level" a few pixels short in most faces;
+        // a slightly narrower header face fits every header text.
+        QFont font = header->font();
+        font.setStretch(QFont::SemiCondensed);
+        header->setFont(font);
+    }
+    return list;
 }
 
 QAction* MakeItem(QMenu* menu, std::string_view text, const char* name)
@@ -122,42 +165,8 @@ void Form2::BuildControls()
     inside->setObjectName(QStringLiteral("insideArea"));
     setCentralWidget(inside);
 
-    m_listView = new QTreeView(inside);
-    // Before anything about the list reaches assistive technologies.
-    UseListAccessible(*m_listView);
-    m_listView->setObjectName(QStringLiteral("ListView"));
-    m_listView->setHeader(new ListHeader(m_listView));
-    m_listView->setGeometry(TwipsRect(kListViewPlace));
-    m_listView->setRootIsDecorated(false);
-    m_listView->setItemsExpandable(false);
-    m_listView->setUniformRowHeights(true);
-    // Sorting belongs to the list; a header click goes to the column sort.
-    m_listView->setSortingEnabled(false);
-    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Several rows may be selected (Shift and Ctrl clicks, Ctrl+A), to be copied.
-    m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listView->setAllColumnsShowFocus(true);
-    m_listView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_listView->setAccessibleName(DisplayText(kListName));
-    m_listView->setAccessibleDescription(DisplayText(kListDescription));
-
-    QHeaderView* header = m_listView->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    // A column may be dragged down to nothing.
-    header->setMinimumSectionSize(0);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    connect(header, &QHeaderView::sectionClicked, this, &Form2::ColumnClicked);
-    {
-        // The designed widths leave "Playability Level" a few pixels short in most faces;
-        // a slightly narrower header face fits every header text.
-        QFont font = header->font();
-        font.setStretch(QFont::SemiCondensed);
-        header->setFont(font);
-    }
+    m_listView = MakeListView(inside);
+    connect(m_listView->header(), &QHeaderView::sectionClicked, this, &Form2::ColumnClicked);
 
     m_command1 = MakeButton(kShowAllCaption, "Command1", kCommand1Place, inside);
     m_command1->setAccessibleDescription(DisplayText(kShowAllDescription));
@@ -289,8 +298,7 @@ void Form2::Opening()
     SetLiteralWindowTitle(*this, DisplayText(std::string(kCaptionPrefix) + ReadListVersion(dir)));
     if (ShouldFillListAtOpening(dir))
     {
-        const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
-        LoadAllRoms(List(), dir, m_runtime.Messages());
+        ReplaceRows([&](MessagePresenter& messages) { LoadAllRoms(List(), dir, messages); });
     }
 }
 
@@ -433,6 +441,16 @@ void Form2::Relayout()
                   });
 }
 
+void Form2::ReplaceRows(const std::function<void(MessagePresenter& messages)>& change)
+{
+    HeldMessages held(m_runtime.Messages());
+    {
+        const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
+        change(held);
+    }
+    held.ShowHeld();
+}
+
 void Form2::ShowAll()
 {
     if (BlockedByModalWindow(*this))
@@ -440,9 +458,12 @@ void Form2::ShowAll()
         return;
     }
     const BusyCursor busy;
-    const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
-    List().ClearItems();
-    LoadAllRoms(List(), m_runtime.ProgramDirectory(), m_runtime.Messages());
+    ReplaceRows(
+        [this](MessagePresenter& messages)
+        {
+            List().ClearItems();
+            LoadAllRoms(List(), m_runtime.ProgramDirectory(), messages);
+        });
 }
 
 void Form2::SearchForText()
@@ -452,11 +473,11 @@ void Form2::SearchForText()
         return;
     }
     const BusyCursor busy;
-    const RomListModel::Batch batch(*m_model, RomListModel::Announce::Reset);
     // The keyword is the typed text itself, in UTF-8; the search reads each name as it is
     // shown, whichever encoding its line has.
-    RunSearchCommand(List(), m_runtime.ProgramDirectory(), m_searchText->text().toStdString(),
-                     m_runtime.Messages());
+    const std::string keyword = m_searchText->text().toStdString();
+    ReplaceRows([&](MessagePresenter& messages)
+                { RunSearchCommand(List(), m_runtime.ProgramDirectory(), keyword, messages); });
 }
 
 void Form2::ColumnClicked(int section)

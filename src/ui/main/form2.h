@@ -16,6 +16,7 @@ namespace vantorcl
 {
 
 class FormRuntime;
+class MessagePresenter;
 class ListViewControls;
 class RomListModel;
 
@@ -71,6 +72,9 @@ private:
     // The commands. Each does nothing while a modal window blocks the main window: mouse and
     // keys cannot reach it then, and neither may a request that comes another way (an
     // assistive technology's "Press" on a button or a menu item).
+    // Replaces the rows in one reset of the model: `change` makes it and raises its messages
+    // through the presenter it is given, and they are shown once the reset has ended.
+    void ReplaceRows(const std::function<void(MessagePresenter& messages)>& change);
     void ShowAll();
     void SearchForText();
     void ColumnClicked(int section);

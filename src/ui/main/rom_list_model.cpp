@@ -87,10 +87,7 @@ int RomListModel::columnCount(const QModelIndex& parent) const
 
 QVariant RomListModel::data(const QModelIndex& index, int role) const
 {
-    // A view may paint while a batch is still changing the rows (a message box of the
-    // load runs its own event loop), so an index past the rows is answered, not trusted.
-    if (!index.isValid() || index.row() >= static_cast<int>(m_list.RowCount()) ||
-        index.column() >= kColumns)
+    if (!index.isValid())
     {
         return {};
     }

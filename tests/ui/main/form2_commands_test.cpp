@@ -117,6 +117,48 @@ TEST_F(CommandsTest, AMessageShownInTheMiddleOfShowAllRepaintsTheListSafely)
     delete form.data();
 }
 
+// Notes, for each message, whether the list's model was in the middle of a reset when it was
+// raised: a real box runs its own event loop there, in which the view may ask for any row.
+class ResetNotingMessages final : public MessagePresenter
+{
+public:
+    void Watch(QAbstractItemModel& model)
+    {
+        QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, &model,
+                         [this] { inReset = true; });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &model,
+                         [this] { inReset = false; });
+    }
+    void ShowMessage(std::string_view text) override
+    {
+        shown.emplace_back(text);
+        duringReset.push_back(inReset);
+    }
+    bool inReset = false;
+    std::vector<std::string> shown;
+    std::vector<bool> duringReset;
+};
+
+TEST_F(CommandsTest, TheMessageOfShowAllOrASearchIsShownOnceTheRowsAreReplaced)
+{
+    ResetNotingMessages noting;
+    FormRuntime ownRuntime(dir.Path(), noting, [] {});
+    form = new Form2(ownRuntime);
+    noting.Watch(*ListView().model());
+    form->show();
+    ASSERT_EQ(ShownNames().size(), 4u);
+
+    std::filesystem::remove(dir.Path() / "romdb.dat");
+    QTest::mouseClick(&Button("Command1"), Qt::LeftButton);
+    QTest::keyClicks(&SearchText(), "a");
+    QTest::mouseClick(&Button("Command2"), Qt::LeftButton);
+    const std::string failed(kListFileErrorMessage);
+    EXPECT_EQ(noting.shown, (std::vector<std::string>{failed, failed}));
+    EXPECT_EQ(noting.duringReset, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(ShownNames().empty());
+    delete form.data();
+}
+
 // Notes the pointer shown while each message is raised.
 class CursorNotingMessages final : public MessagePresenter
 {
