@@ -1,6 +1,6 @@
 #include "data/profile_cache.h"
 
-#include <atomic>
+#include <utility>
 
 namespace vantorcl::profile
 {
@@ -70,13 +70,7 @@ public:
         stamp = open->Stamp();
         return true;
     }
-
-    std::int64_t NowNs() override { return MonotonicNowNs(); }
-
-    std::int64_t TimestampTickNs() override { return FileClockTickNs(); }
 };
-
-std::atomic<ProfileCache*> g_scopedCache{nullptr};
 
 } // namespace
 
@@ -86,91 +80,34 @@ FileAccess& SystemFileAccess()
     return access;
 }
 
-ProfileCache::ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity)
-    : m_access(access), m_watch(watch), m_entries(capacity)
+// A copy of a profile file: its bytes, read whole, made text and parsed, unless they are the
+// text the kept index was parsed from.
+std::optional<TakenCopy<ProfileCache::Copy>>
+ProfileCache::Take(const std::filesystem::path& file, const Copy* kept,
+                   const std::optional<FileStamp>& /*statted*/)
 {
-}
-
-ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, Entry* entry,
-                                           const ReadPhase& phase)
-{
-    // The time is taken before the bytes are read, and a new stamp counts as seen only once
-    // the read is over: the window is then never longer on paper than it was in truth.
-    const std::int64_t readStartNs = m_access.NowNs();
-    // Watched before the bytes are read: a change from here on shows, one before is in them.
-    ChangeWatch::Handle watch =
-        m_watch != nullptr ? m_watch->WatchFile(file) : ChangeWatch::Handle();
+    TakenCopy<Copy> taken;
     std::string bytes;
-    FileStamp stamp;
-    if (!m_access.Read(file, bytes, stamp))
+    if (!m_access.Read(file, bytes, taken.stamp))
     {
-        m_entries.Forget(file);
-        return nullptr;
+        return std::nullopt;
     }
-
-    if (entry != nullptr)
+    // Compared as text, so that a UTF-16 file needs no bytes kept besides its index: the
+    // same text makes the same index.
+    const std::size_t start = MakeFileText(bytes);
+    if (kept != nullptr && kept->start == start && kept->index->Text() == bytes)
     {
-        const bool sameBytes = entry->utf16
-                                   ? entry->freshness.Racy() && entry->racyRawBytes == bytes
-                                   : entry->index->Text() == bytes;
-        if (sameBytes)
-        {
-            entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
-                                   std::move(watch), phase);
-            if (!entry->freshness.Racy())
-            {
-                std::string().swap(entry->racyRawBytes);
-            }
-            return entry;
-        }
-        // The old index goes before the new one is built; its stamp stays, so an unchanged
-        // stamp keeps the time it was first seen.
-        Freshness kept = std::move(entry->freshness);
-        m_entries.Forget(file);
-        entry = &m_entries.Add(file, Entry{});
-        entry->freshness = std::move(kept);
+        return taken;
     }
-    else
-    {
-        entry = &m_entries.Add(file, Entry{});
-    }
-
-    entry->utf16 = DetectEncoding(bytes) == Encoding::kUtf16Le;
-    entry->index = IndexFileBytes(bytes);
-    entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
-                           std::move(watch), phase);
-    if (entry->utf16 && entry->freshness.Racy())
-    {
-        entry->racyRawBytes = std::move(bytes);
-    }
-    return entry;
+    Copy& copy = taken.copy.emplace();
+    copy.start = start;
+    copy.index = std::make_unique<const ProfileIndex>(std::move(bytes), start);
+    return taken;
 }
 
-ProfileCache::Entry* ProfileCache::Current(const std::filesystem::path& file,
-                                           const ReadPhase& phase)
+ProfileCache::ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity)
+    : m_access(access), m_copies(access, watch, capacity)
 {
-    Entry* entry = m_entries.Use(file);
-    const Freshness::Need need =
-        entry != nullptr ? entry->freshness.NeedIn(phase) : Freshness::Need::Stamp;
-    if (need == Freshness::Need::Nothing)
-    {
-        return entry;
-    }
-    if (need == Freshness::Need::Stamp)
-    {
-        const std::optional<FileStamp> stamp = m_access.Stat(file);
-        if (!stamp)
-        {
-            m_entries.Forget(file);
-            return nullptr;
-        }
-        if (entry != nullptr && entry->freshness.ProvedByStamp(*stamp))
-        {
-            entry->freshness.Proved(phase);
-            return entry;
-        }
-    }
-    return Refresh(file, entry, phase);
 }
 
 std::string ProfileCache::Read(std::string_view section, std::string_view key,
@@ -184,39 +121,26 @@ std::string ProfileCache::Read(std::string_view section, std::string_view key,
     }
 
     const ReadPhase phase = CurrentReadPhase();
-    const std::lock_guard lock(m_mutex);
-    Entry* entry = Current(file, phase);
-    if (entry == nullptr)
+    const auto lock = m_copies.Lock();
+    Copy* copy = m_copies.Current(file, phase, *this);
+    if (copy == nullptr)
     {
         return {};
     }
-    if (section != entry->lastSection)
+    if (section != copy->lastSection)
     {
-        entry->lastSectionNumber = entry->index->FindSection(section);
-        entry->lastSection.assign(section);
+        // The name first: when it cannot be kept (assign then changes nothing), the copy
+        // still holds a name and a number that belong together.
+        const std::uint32_t number = copy->index->FindSection(section);
+        copy->lastSection.assign(section);
+        copy->lastSectionNumber = number;
     }
-    return std::string(entry->index->FindInSection(entry->lastSectionNumber, key));
+    return std::string(copy->index->FindInSection(copy->lastSectionNumber, key));
 }
 
 ProfileCache& ProcessCache()
 {
-    if (ProfileCache* scoped = g_scopedCache.load(std::memory_order_acquire))
-    {
-        return *scoped;
-    }
-    // Never destroyed, so a read from another static's destructor still works.
-    static ProfileCache& cache = *new ProfileCache(SystemFileAccess(), &SystemChangeWatch());
-    return cache;
-}
-
-ScopedProfileAccess::ScopedProfileAccess(FileAccess& access, ChangeWatch* watch)
-    : m_cache(access, watch), m_previous(g_scopedCache.exchange(&m_cache))
-{
-}
-
-ScopedProfileAccess::~ScopedProfileAccess()
-{
-    g_scopedCache.store(m_previous, std::memory_order_release);
+    return ScopedProfileAccess::Current(SystemFileAccess);
 }
 
 } // namespace vantorcl::profile

@@ -411,17 +411,27 @@ std::string_view ProfileIndex::FindInSection(std::uint32_t number, std::string_v
     return value == kNoValue ? std::string_view() : ValueAt(value);
 }
 
-std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
-                                                   ProfileLineListener* listener)
+std::size_t MakeFileText(std::string& bytes)
 {
     const Encoding encoding = DetectEncoding(bytes);
     if (encoding == Encoding::kUtf16Le)
     {
+        bytes = Utf16LeToWindows1252(std::string_view(bytes).substr(kUtf16LeMark.size()));
+        return 0;
+    }
+    return encoding == Encoding::kUtf8Bom ? kUtf8Mark.size() : 0;
+}
+
+std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
+                                                   ProfileLineListener* listener)
+{
+    if (DetectEncoding(bytes) == Encoding::kUtf16Le)
+    {
         return std::make_unique<const ProfileIndex>(
             Utf16LeToWindows1252(std::string_view(bytes).substr(kUtf16LeMark.size())), 0, listener);
     }
-    auto index = std::make_unique<const ProfileIndex>(
-        std::move(bytes), encoding == Encoding::kUtf8Bom ? kUtf8Mark.size() : 0, listener);
+    const std::size_t start = MakeFileText(bytes);
+    auto index = std::make_unique<const ProfileIndex>(std::move(bytes), start, listener);
     bytes.clear();
     return index;
 }

@@ -182,10 +182,15 @@ private:
     Slots m_valueSlots; // values of the sections with at least kScannedValues
 };
 
-// The index of a profile file's bytes, read as the reader reads every file: a UTF-8 mark
-// skipped, UTF-16LE (after its mark) converted to Windows-1252, anything else as 8-bit bytes.
-// Takes `bytes` when it can: afterwards they are empty for an 8-bit file (the index keeps
-// them as its text) and unchanged for a UTF-16 one. Throws std::bad_alloc.
+// A profile file's bytes made the text its index is parsed from, in their place, as the
+// reader reads every file: UTF-16LE (after its mark) converted to Windows-1252, anything else
+// kept as 8-bit bytes. Returns where the text's lines start: after a UTF-8 mark, else 0.
+// Throws std::bad_alloc, leaving `bytes` as they were.
+std::size_t MakeFileText(std::string& bytes);
+
+// The index of a profile file's bytes, made text as MakeFileText makes them. Takes `bytes`
+// when it can: afterwards they are empty for an 8-bit file (the index keeps them as its text)
+// and unchanged for a UTF-16 one. Throws std::bad_alloc.
 std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
                                                    ProfileLineListener* listener = nullptr);
 
