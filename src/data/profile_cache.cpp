@@ -1,5 +1,6 @@
 #include "data/profile_cache.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vantorcl::profile
@@ -52,12 +53,61 @@ bool ReadToEnd(RegularFile& file, std::string& bytes)
     }
 }
 
+// Same when the open `file` holds exactly `kept` to its end, Read when it holds other bytes.
+FileAccess::Reread Compare(RegularFile& file, std::string_view kept)
+{
+    char chunk[16384];
+    std::size_t got = 0;
+    for (;;)
+    {
+        const std::ptrdiff_t n = file.Read(chunk, sizeof chunk);
+        if (n < 0)
+        {
+            return FileAccess::Reread::Unread;
+        }
+        if (n == 0)
+        {
+            return got == kept.size() ? FileAccess::Reread::Same : FileAccess::Reread::Read;
+        }
+        const std::string_view read(chunk, static_cast<std::size_t>(n));
+        if (kept.substr(got, read.size()) != read)
+        {
+            return FileAccess::Reread::Read;
+        }
+        got += read.size();
+    }
+}
+
 class SystemAccess final : public FileAccess
 {
 public:
     std::optional<FileStamp> Stat(const std::filesystem::path& file) override
     {
         return StampOf(file);
+    }
+
+    Reread ReadUnlessSame(const std::filesystem::path& file, std::string_view kept,
+                          std::string& bytes, FileStamp& stamp) override
+    {
+        std::optional<RegularFile> open = RegularFile::Open(file);
+        if (!open)
+        {
+            return Reread::Unread;
+        }
+        if (open->Stamp().size == kept.size())
+        {
+            switch (Compare(*open, kept))
+            {
+            case Reread::Same:
+                stamp = open->Stamp();
+                return Reread::Same;
+            case Reread::Unread:
+                return Reread::Unread;
+            case Reread::Read:
+                break;
+            }
+        }
+        return Read(file, bytes, stamp) ? Reread::Read : Reread::Unread;
     }
 
     bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) override
@@ -74,6 +124,22 @@ public:
 
 } // namespace
 
+FileAccess::Reread FileAccess::ReadUnlessSame(const std::filesystem::path& file,
+                                              std::string_view kept, std::string& bytes,
+                                              FileStamp& stamp)
+{
+    if (!Read(file, bytes, stamp))
+    {
+        return Reread::Unread;
+    }
+    if (bytes != kept)
+    {
+        return Reread::Read;
+    }
+    bytes.clear();
+    return Reread::Same;
+}
+
 FileAccess& SystemFileAccess()
 {
     static SystemAccess access;
@@ -88,19 +154,34 @@ ProfileCache::Take(const std::filesystem::path& file, const Copy* kept,
 {
     TakenCopy<Copy> taken;
     std::string bytes;
-    if (!m_access.Read(file, bytes, taken.stamp))
+    if (kept != nullptr && kept->textIsBytes)
+    {
+        switch (m_access.ReadUnlessSame(file, kept->index->Text(), bytes, taken.stamp))
+        {
+        case FileAccess::Reread::Same:
+            return taken;
+        case FileAccess::Reread::Unread:
+            return std::nullopt;
+        case FileAccess::Reread::Read:
+            break;
+        }
+    }
+    else if (!m_access.Read(file, bytes, taken.stamp))
     {
         return std::nullopt;
     }
+    const bool textIsBytes = DetectEncoding(bytes) != Encoding::kUtf16Le;
     // Compared as text, so that a UTF-16 file needs no bytes kept besides its index: the
     // same text makes the same index.
     const std::size_t start = MakeFileText(bytes);
-    if (kept != nullptr && kept->start == start && kept->index->Text() == bytes)
+    if (kept != nullptr && kept->start == start && kept->textIsBytes == textIsBytes &&
+        kept->index->Text() == bytes)
     {
         return taken;
     }
     Copy& copy = taken.copy.emplace();
     copy.start = start;
+    copy.textIsBytes = textIsBytes;
     copy.index = std::make_unique<const ProfileIndex>(std::move(bytes), start);
     return taken;
 }
@@ -113,29 +194,37 @@ ProfileCache::ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t c
 std::string ProfileCache::Read(std::string_view section, std::string_view key,
                                const std::filesystem::path& file)
 {
+    std::string value;
+    Read(section, std::span(&key, 1), file, std::span(&value, 1));
+    return value;
+}
+
+void ProfileCache::Read(std::string_view section, std::span<const std::string_view> keys,
+                        const std::filesystem::path& file, std::span<std::string> values)
+{
     section = TrimBlanks(section);
-    key = TrimBlanks(key);
-    if (section.empty() || key.empty())
+    std::fill(values.begin(), values.end(), std::string());
+    const auto named = [](std::string_view key) { return !TrimBlanks(key).empty(); };
+    if (section.empty() || std::none_of(keys.begin(), keys.end(), named))
     {
-        return {}; // no lookup at all
+        return; // no lookup at all
     }
 
     const ReadPhase phase = CurrentReadPhase();
     const auto lock = m_copies.Lock();
-    Copy* copy = m_copies.Current(file, phase, *this);
+    const Copy* copy = m_copies.Current(file, phase, *this);
     if (copy == nullptr)
     {
-        return {};
+        return;
     }
-    if (section != copy->lastSection)
+    const std::uint32_t number = copy->index->FindSection(section);
+    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
     {
-        // The name first: when it cannot be kept (assign then changes nothing), the copy
-        // still holds a name and a number that belong together.
-        const std::uint32_t number = copy->index->FindSection(section);
-        copy->lastSection.assign(section);
-        copy->lastSectionNumber = number;
+        if (named(keys[i]))
+        {
+            values[i].assign(copy->index->FindInSection(number, keys[i]));
+        }
     }
-    return std::string(copy->index->FindInSection(copy->lastSectionNumber, key));
 }
 
 ProfileCache& ProcessCache()

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,18 @@ public:
     // opened, taken before its bytes were read. False when it cannot be opened or read, is
     // not a regular file, or is larger than kMaxFileSize.
     virtual bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) = 0;
+
+    // As Read, unless `file` holds exactly `kept` (read to its end): then Same, `bytes` left
+    // empty. The system's compares block by block before it reads, so that a file read again
+    // to prove a kept copy is not held twice; this one reads it with Read and compares.
+    enum class Reread
+    {
+        Same,
+        Read,
+        Unread, // as Read fails
+    };
+    virtual Reread ReadUnlessSame(const std::filesystem::path& file, std::string_view kept,
+                                  std::string& bytes, FileStamp& stamp);
 };
 
 // The operating system's files and monotonic clock. Thread-safe.
@@ -65,15 +78,18 @@ public:
     std::string Read(std::string_view section, std::string_view key,
                      const std::filesystem::path& file);
 
+    // ReadProfileValues through this cache, except that it may throw std::bad_alloc (then
+    // some of `values` may be set).
+    void Read(std::string_view section, std::span<const std::string_view> keys,
+              const std::filesystem::path& file, std::span<std::string> values);
+
 private:
-    // What is kept of a file: its index, and the section the last call asked for, as given,
-    // with its number in the index (a row reads four keys of one section in a row).
+    // What is kept of a file: its index, and where its text starts its lines.
     struct Copy
     {
         std::unique_ptr<const ProfileIndex> index;
-        std::size_t start = 0; // where the index's text starts its lines
-        std::string lastSection;
-        std::uint32_t lastSectionNumber = ProfileIndex::kNoSection;
+        std::size_t start = 0;
+        bool textIsBytes = true; // not made from UTF-16
     };
 
     // How a copy is taken, for m_copies.

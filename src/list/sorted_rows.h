@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ public:
 private:
     void EnsureOrder() const;
 
-    std::vector<RomEntry> m_rows;
+    // In blocks, not one array: a row never moves once added (the view's persistent indexes
+    // follow rows by address), and a long list grows without a copy of every row beside the
+    // rows, or room for as many again left unused.
+    std::deque<RomEntry> m_rows;
     std::int16_t m_sortKey = 0;
     std::int16_t m_sortOrder = 0;
     bool m_sorted = false;
