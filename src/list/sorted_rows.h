@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "data/rom_entry.h"
 #include "list/list_model.h"
+#include "list/row_blocks.h"
 
 namespace vantorcl
 {
@@ -41,17 +41,14 @@ public:
     bool Sorted() const { return m_sorted; }
     void SetSorted(bool sorted);
 
-    std::size_t Count() const { return m_rows.size(); }
+    std::size_t Count() const { return m_rows.Size(); }
     // The row at `position` in display order; position < Count().
     const RomEntry& At(std::size_t position) const;
 
 private:
     void EnsureOrder() const;
 
-    // In blocks, not one array: a row never moves once added (the view's persistent indexes
-    // follow rows by address), and a long list grows without a copy of every row beside the
-    // rows, or room for as many again left unused.
-    std::deque<RomEntry> m_rows;
+    RowBlocks m_rows;
     std::int16_t m_sortKey = 0;
     std::int16_t m_sortOrder = 0;
     bool m_sorted = false;
