@@ -169,7 +169,16 @@ private:
     };
 
     std::string_view View(Span span) const { return {m_text.data() + span.offset, span.length}; }
+    // The text from `from` to `to` without the blanks at either end.
+    Span Trimmed(std::size_t from, std::size_t to) const;
+    // One line from `begin` to `end` (its line end left out), read in `section`, which a
+    // heading changes.
     void ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section, ProfileLine& line);
+    // A heading trimmed to [`begin`, `end`): the section its lines are read in, kNone for an
+    // empty or repeated name.
+    std::uint32_t ParseHeading(std::size_t begin, std::size_t end, ProfileLine& line);
+    // A key line of `key` and `value` (both trimmed), read in `section`.
+    void ParseKeyLine(Span key, Span value, std::uint32_t section, ProfileLine& line);
     // The number of the value `key` has in `section`: the new one, or the earlier one of its key.
     std::uint32_t AddValue(std::uint32_t section, Span key, Span value);
     std::uint32_t FindValue(const Section& section, std::uint32_t number,
