@@ -23,7 +23,7 @@ namespace
 {
 
 // Allocations at least this large count; the test's own small ones never do.
-constexpr std::size_t kLarge = 64 * 1024;
+constexpr std::size_t kLarge = std::size_t{64} * 1024;
 // Counts down the large allocations while armed (> 0); the one that reaches 0 fails.
 long g_countdown = 0;
 bool g_failed = false;
