@@ -12,6 +12,8 @@
 //   --dir D        with --load-only: load the program directory D instead of generating one,
 //                  so that a heap profiler sees nothing but the program
 //   --write-dir D  write the generated files into D and end
+//   --nul-list B   with --write-dir: the list file one line of B NUL bytes instead (sparse)
+//   --nul-settings B  with --write-dir: the settings file B NUL bytes instead (sparse)
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "bench/generated_program.h"
+#include "data/program_files.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
 #include "ui/main/form2.h"
@@ -67,8 +71,10 @@ struct Options
     std::size_t rows = 100'000;
     int repeat = 7;
     bool loadOnly = false;
-    std::string dir;      // --dir: load this program directory instead of a generated one
-    std::string writeDir; // --write-dir: only write the generated files there
+    std::string dir;                // --dir: load this program directory instead of a generated one
+    std::string writeDir;           // --write-dir: only write the generated files there
+    std::uintmax_t nulList = 0;     // --nul-list: that many NUL bytes in place of the list
+    std::uintmax_t nulSettings = 0; // --nul-settings: that many in place of the settings
 };
 
 Options ParseOptions(int argc, char** argv)
@@ -97,11 +103,19 @@ Options ParseOptions(int argc, char** argv)
         {
             options.writeDir = argv[++i];
         }
+        else if (arg == "--nul-list" && i + 1 < argc)
+        {
+            options.nulList = std::strtoull(argv[++i], nullptr, 10);
+        }
+        else if (arg == "--nul-settings" && i + 1 < argc)
+        {
+            options.nulSettings = std::strtoull(argv[++i], nullptr, 10);
+        }
         else
         {
             std::fprintf(stderr,
                          "usage: %s [--rows N] [--repeat N] [--load-only [--dir D]] "
-                         "[--write-dir D]\n",
+                         "[--write-dir D [--nul-list B] [--nul-settings B]]\n",
                          argv[0]);
             std::exit(2);
         }
@@ -307,13 +321,37 @@ int RunLoadOnly(std::size_t rowCount, const std::string& dir)
     return 0;
 }
 
-int WriteDir(std::size_t rowCount, const std::string& dir)
+// `file` made `bytes` NUL bytes long, as a hole the file system need not store: one line
+// longer than any real list has.
+void WriteNulFile(const std::filesystem::path& file, std::uintmax_t bytes)
 {
+    std::filesystem::resize_file(file, 0);
+    std::filesystem::resize_file(file, bytes);
+}
+
+int WriteDir(const Options& options)
+{
+    const std::string& dir = options.writeDir;
     std::filesystem::create_directories(dir);
-    const ProgramFiles files = GenerateProgramFiles(rowCount, static_cast<std::uint32_t>(rowCount));
+    const ProgramFiles files =
+        GenerateProgramFiles(options.rows, static_cast<std::uint32_t>(options.rows));
     WriteProgramDirectory(files, dir);
-    std::printf("wrote %zu rows to %s (list file %zu bytes, info file %zu bytes)\n", files.rows,
-                dir.c_str(), files.list.size(), files.info.size());
+    if (options.nulList > 0)
+    {
+        WriteNulFile(std::filesystem::path(dir) / kListFileName, options.nulList);
+    }
+    if (options.nulSettings > 0)
+    {
+        WriteNulFile(std::filesystem::path(dir) / kSettingsFileName, options.nulSettings);
+    }
+    std::printf("wrote %zu rows to %s (list file %ju bytes, info file %zu bytes, settings file "
+                "%ju bytes)\n",
+                files.rows, dir.c_str(),
+                static_cast<std::uintmax_t>(
+                    std::filesystem::file_size(std::filesystem::path(dir) / kListFileName)),
+                files.info.size(),
+                static_cast<std::uintmax_t>(
+                    std::filesystem::file_size(std::filesystem::path(dir) / kSettingsFileName)));
     return 0;
 }
 
@@ -405,7 +443,7 @@ int main(int argc, char** argv)
     const vantorcl::bench::Options options = vantorcl::bench::ParseOptions(argc, argv);
     if (!options.writeDir.empty())
     {
-        return vantorcl::bench::WriteDir(options.rows, options.writeDir);
+        return vantorcl::bench::WriteDir(options);
     }
     QApplication app(argc, argv);
     if (options.loadOnly)

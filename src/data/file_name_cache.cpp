@@ -1,12 +1,12 @@
 #include "data/file_name_cache.h"
 
 #include <algorithm>
-#include <atomic>
+#include <utility>
 
 #include "data/ascii_case.h"
 #include "data/read_phase.h"
 
-#if defined(__unix__) || defined(__APPLE__)
+#if defined(__unix__)
 #define VANTORCL_FILE_NAMES_POSIX 1
 #include <dirent.h>
 #else
@@ -94,18 +94,7 @@ public:
         return !error;
 #endif
     }
-
-    std::int64_t NowNs() override
-    {
-        return MonotonicNowNs();
-    }
-    std::int64_t TimestampTickNs() override
-    {
-        return FileClockTickNs();
-    }
 };
-
-std::atomic<FileNameCache*> g_scopedCache{nullptr};
 
 } // namespace
 
@@ -115,8 +104,25 @@ DirectoryAccess& SystemDirectoryAccess()
     return access;
 }
 
+// A copy of a directory's names: a listing, sorted, under the stamp the directory had before
+// it (a listing gives none of its own).
+std::optional<TakenCopy<FileNameCache::Names>>
+FileNameCache::Take(const std::filesystem::path& dir, const Names* /*kept*/,
+                    const std::optional<FileStamp>& statted)
+{
+    TakenCopy<Names> taken;
+    const std::optional<FileStamp> stamp = statted ? statted : Stat(dir);
+    if (!stamp || !m_access.ListNames(dir, taken.copy.emplace()))
+    {
+        return std::nullopt;
+    }
+    taken.stamp = *stamp;
+    std::sort(taken.copy->begin(), taken.copy->end());
+    return taken;
+}
+
 FileNameCache::FileNameCache(DirectoryAccess& access, ChangeWatch* watch, std::size_t capacity)
-    : m_access(access), m_watch(watch), m_entries(capacity)
+    : m_access(access), m_copies(access, watch, capacity)
 {
 }
 
@@ -125,9 +131,9 @@ std::vector<FoundFile> FileNameCache::Find(const std::filesystem::path& dir,
 {
     std::vector<FoundFile> found;
     found.reserve(names.size());
-    const std::lock_guard lock(m_mutex);
+    const auto lock = m_copies.Lock();
     bool looked = false;
-    const std::vector<std::string>* listed = nullptr;
+    const Names* listed = nullptr;
     for (const std::string_view name : names)
     {
         FoundFile& file = found.emplace_back();
@@ -139,7 +145,7 @@ std::vector<FoundFile> FileNameCache::Find(const std::filesystem::path& dir,
         }
         if (!looked)
         {
-            listed = Names(dir);
+            listed = NamesOf(dir);
             looked = true;
         }
         if (listed == nullptr)
@@ -165,10 +171,10 @@ FileNameCandidates FileNameCache::Examine(const std::filesystem::path& dir, std:
 {
     FileNameCandidates result;
     result.chosen.path = dir / name;
-    const std::lock_guard lock(m_mutex);
+    const auto lock = m_copies.Lock();
     // The exact name is tried on its own, as Find does, so both choose alike.
     const bool exact = m_access.IsRegularFile(result.chosen.path);
-    if (const std::vector<std::string>* listed = Names(dir))
+    if (const Names* listed = NamesOf(dir))
     {
         for (const std::string& candidate : *listed)
         {
@@ -197,69 +203,14 @@ FileNameCandidates FileNameCache::Examine(const std::filesystem::path& dir, std:
     return result;
 }
 
-const std::vector<std::string>* FileNameCache::Names(const std::filesystem::path& dir)
+const FileNameCache::Names* FileNameCache::NamesOf(const std::filesystem::path& dir)
 {
-    const ReadPhase phase = CurrentReadPhase();
-    Entry* entry = m_entries.Use(dir);
-    const Freshness::Need need =
-        entry != nullptr ? entry->freshness.NeedIn(phase) : Freshness::Need::Stamp;
-    if (need == Freshness::Need::Nothing)
-    {
-        return &entry->names;
-    }
-    // A listing gives no stamp: the directory's, taken before it is listed, stands for it.
-    const std::int64_t lookStartNs = m_access.NowNs();
-    const std::optional<FileStamp> stamp = m_access.StatDirectory(dir);
-    if (!stamp)
-    {
-        m_entries.Forget(dir);
-        return nullptr;
-    }
-    if (need == Freshness::Need::Stamp && entry != nullptr &&
-        entry->freshness.ProvedByStamp(*stamp))
-    {
-        entry->freshness.Proved(phase);
-        return &entry->names;
-    }
-
-    ChangeWatch::Handle watch =
-        m_watch != nullptr ? m_watch->WatchDirectory(dir) : ChangeWatch::Handle();
-    std::vector<std::string> names;
-    if (!m_access.ListNames(dir, names))
-    {
-        m_entries.Forget(dir);
-        return nullptr;
-    }
-    std::sort(names.begin(), names.end());
-    if (entry == nullptr)
-    {
-        entry = &m_entries.Add(dir, Entry{});
-    }
-    entry->names = std::move(names);
-    entry->freshness.Renew(*stamp, lookStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
-                           std::move(watch), phase);
-    return &entry->names;
+    return m_copies.Current(dir, CurrentReadPhase(), *this);
 }
 
 FileNameCache& SystemFileNameCache()
 {
-    if (FileNameCache* scoped = g_scopedCache.load(std::memory_order_acquire))
-    {
-        return *scoped;
-    }
-    // Never destroyed, so a read from another static's destructor still works.
-    static FileNameCache& cache = *new FileNameCache(SystemDirectoryAccess(), &SystemChangeWatch());
-    return cache;
-}
-
-ScopedDirectoryAccess::ScopedDirectoryAccess(DirectoryAccess& access, ChangeWatch* watch)
-    : m_cache(access, watch), m_previous(g_scopedCache.exchange(&m_cache))
-{
-}
-
-ScopedDirectoryAccess::~ScopedDirectoryAccess()
-{
-    g_scopedCache.store(m_previous, std::memory_order_release);
+    return ScopedDirectoryAccess::Current(SystemDirectoryAccess);
 }
 
 } // namespace vantorcl::file_names

@@ -7,28 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/change_watch.h"
-#include "data/freshness.h"
+#include "data/kept_copies.h"
 #include "data/program_file_lookup.h"
-#include "data/recent_entries.h"
 #include "data/regular_file.h"
 
 namespace vantorcl::file_names
 {
 
-// Where the cache gets what it knows of files and directories, and the time.
+// Where the cache gets what it knows of files and directories, and the time (CopyClock).
 // SystemDirectoryAccess() is the real one. None of these throws except std::bad_alloc.
-class DirectoryAccess
+class DirectoryAccess : public CopyClock
 {
 public:
-    virtual ~DirectoryAccess() = default;
-
     // Whether `file` is a regular file, symbolic links followed.
     virtual bool IsRegularFile(const std::filesystem::path& file) = 0;
 
@@ -39,10 +35,6 @@ public:
 
     // Every name in `dir`, "." and ".." left out, as bytes; false when it cannot be listed.
     virtual bool ListNames(const std::filesystem::path& dir, std::vector<std::string>& names) = 0;
-
-    // The monotonic clock and the timestamp tick, as the profile reader's FileAccess has them.
-    virtual std::int64_t NowNs() = 0;
-    virtual std::int64_t TimestampTickNs() = 0;
 };
 
 // The operating system's directories (POSIX) and this machine's monotonic clock. Thread-safe.
@@ -61,9 +53,6 @@ public:
     explicit FileNameCache(DirectoryAccess& access, ChangeWatch* watch = nullptr,
                            std::size_t capacity = kDefaultCapacity);
 
-    FileNameCache(const FileNameCache&) = delete;
-    FileNameCache& operator=(const FileNameCache&) = delete;
-
     // FindProgramFiles (program_file_lookup.h) through this cache, on every system.
     std::vector<FoundFile> Find(const std::filesystem::path& dir,
                                 const std::vector<std::string_view>& names);
@@ -72,42 +61,33 @@ public:
     FileNameCandidates Examine(const std::filesystem::path& dir, std::string_view name);
 
 private:
-    struct Entry
+    using Names = std::vector<std::string>; // in byte order
+
+    // How a copy is taken, for m_copies.
+    friend class KeptCopies<Names>;
+    static constexpr auto kWatch = &ChangeWatch::WatchDirectory;
+    std::optional<FileStamp> Stat(const std::filesystem::path& dir)
     {
-        Freshness freshness;
-        std::vector<std::string> names; // in byte order
-    };
+        return m_access.StatDirectory(dir);
+    }
+    std::optional<TakenCopy<Names>> Take(const std::filesystem::path& dir, const Names* kept,
+                                         const std::optional<FileStamp>& statted);
 
     // The names of `dir` as it is now, listed anew unless the kept ones are proved current;
-    // nothing when it cannot be examined or listed. Called with the mutex held.
-    const std::vector<std::string>* Names(const std::filesystem::path& dir);
+    // nothing when it cannot be examined or listed. Called with the lock held.
+    const Names* NamesOf(const std::filesystem::path& dir);
 
     DirectoryAccess& m_access;
-    ChangeWatch* m_watch;
-    mutable std::mutex m_mutex;
-    RecentEntries<Entry> m_entries;
+    KeptCopies<Names> m_copies;
 };
 
 // The cache the program's reads go through: the process's own on the real directories, or
 // the one of the ScopedDirectoryAccess alive.
 FileNameCache& SystemFileNameCache();
 
-// While it lives, the program's file name lookups go through a cache of its own on `access`
-// (and `watch`, where not null), so that a test can tell what a whole load asks of the
-// directory. Make it while no other thread looks up names; one made while another lives
-// stands in for it until it goes.
-class ScopedDirectoryAccess final
-{
-public:
-    explicit ScopedDirectoryAccess(DirectoryAccess& access, ChangeWatch* watch = nullptr);
-    ~ScopedDirectoryAccess();
-
-    ScopedDirectoryAccess(const ScopedDirectoryAccess&) = delete;
-    ScopedDirectoryAccess& operator=(const ScopedDirectoryAccess&) = delete;
-
-private:
-    FileNameCache m_cache;
-    FileNameCache* m_previous;
-};
+// While it lives, the program's file name lookups go through a cache of its own on the
+// DirectoryAccess it is given (and a ChangeWatch*, where not null), so that a test can tell
+// what a whole load asks of the directory.
+using ScopedDirectoryAccess = ScopedCache<FileNameCache>;
 
 } // namespace vantorcl::file_names

@@ -1,6 +1,7 @@
 #include "data/profile_cache.h"
 
-#include <atomic>
+#include <algorithm>
+#include <utility>
 
 namespace vantorcl::profile
 {
@@ -52,12 +53,61 @@ bool ReadToEnd(RegularFile& file, std::string& bytes)
     }
 }
 
+// Same when the open `file` holds exactly `kept` to its end, Read when it holds other bytes.
+FileAccess::Reread Compare(RegularFile& file, std::string_view kept)
+{
+    char chunk[16384];
+    std::size_t got = 0;
+    for (;;)
+    {
+        const std::ptrdiff_t n = file.Read(chunk, sizeof chunk);
+        if (n < 0)
+        {
+            return FileAccess::Reread::Unread;
+        }
+        if (n == 0)
+        {
+            return got == kept.size() ? FileAccess::Reread::Same : FileAccess::Reread::Read;
+        }
+        const std::string_view read(chunk, static_cast<std::size_t>(n));
+        if (kept.substr(got, read.size()) != read)
+        {
+            return FileAccess::Reread::Read;
+        }
+        got += read.size();
+    }
+}
+
 class SystemAccess final : public FileAccess
 {
 public:
     std::optional<FileStamp> Stat(const std::filesystem::path& file) override
     {
         return StampOf(file);
+    }
+
+    Reread ReadUnlessSame(const std::filesystem::path& file, std::string_view kept,
+                          std::string& bytes, FileStamp& stamp) override
+    {
+        std::optional<RegularFile> open = RegularFile::Open(file);
+        if (!open)
+        {
+            return Reread::Unread;
+        }
+        if (open->Stamp().size == kept.size())
+        {
+            switch (Compare(*open, kept))
+            {
+            case Reread::Same:
+                stamp = open->Stamp();
+                return Reread::Same;
+            case Reread::Unread:
+                return Reread::Unread;
+            case Reread::Read:
+                break;
+            }
+        }
+        return Read(file, bytes, stamp) ? Reread::Read : Reread::Unread;
     }
 
     bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) override
@@ -70,15 +120,25 @@ public:
         stamp = open->Stamp();
         return true;
     }
-
-    std::int64_t NowNs() override { return MonotonicNowNs(); }
-
-    std::int64_t TimestampTickNs() override { return FileClockTickNs(); }
 };
 
-std::atomic<ProfileCache*> g_scopedCache{nullptr};
-
 } // namespace
+
+FileAccess::Reread FileAccess::ReadUnlessSame(const std::filesystem::path& file,
+                                              std::string_view kept, std::string& bytes,
+                                              FileStamp& stamp)
+{
+    if (!Read(file, bytes, stamp))
+    {
+        return Reread::Unread;
+    }
+    if (bytes != kept)
+    {
+        return Reread::Read;
+    }
+    bytes.clear();
+    return Reread::Same;
+}
 
 FileAccess& SystemFileAccess()
 {
@@ -86,137 +146,90 @@ FileAccess& SystemFileAccess()
     return access;
 }
 
-ProfileCache::ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity)
-    : m_access(access), m_watch(watch), m_entries(capacity)
+// A copy of a profile file: its bytes, read whole, made text and parsed, unless they are the
+// text the kept index was parsed from.
+std::optional<TakenCopy<ProfileCache::Copy>>
+ProfileCache::Take(const std::filesystem::path& file, const Copy* kept,
+                   const std::optional<FileStamp>& /*statted*/)
 {
-}
-
-ProfileCache::Entry* ProfileCache::Refresh(const std::filesystem::path& file, Entry* entry,
-                                           const ReadPhase& phase)
-{
-    // The time is taken before the bytes are read, and a new stamp counts as seen only once
-    // the read is over: the window is then never longer on paper than it was in truth.
-    const std::int64_t readStartNs = m_access.NowNs();
-    // Watched before the bytes are read: a change from here on shows, one before is in them.
-    ChangeWatch::Handle watch =
-        m_watch != nullptr ? m_watch->WatchFile(file) : ChangeWatch::Handle();
+    TakenCopy<Copy> taken;
     std::string bytes;
-    FileStamp stamp;
-    if (!m_access.Read(file, bytes, stamp))
+    if (kept != nullptr && kept->textIsBytes)
     {
-        m_entries.Forget(file);
-        return nullptr;
-    }
-
-    if (entry != nullptr)
-    {
-        const bool sameBytes = entry->utf16
-                                   ? entry->freshness.Racy() && entry->racyRawBytes == bytes
-                                   : entry->index->Text() == bytes;
-        if (sameBytes)
+        switch (m_access.ReadUnlessSame(file, kept->index->Text(), bytes, taken.stamp))
         {
-            entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
-                                   std::move(watch), phase);
-            if (!entry->freshness.Racy())
-            {
-                std::string().swap(entry->racyRawBytes);
-            }
-            return entry;
+        case FileAccess::Reread::Same:
+            return taken;
+        case FileAccess::Reread::Unread:
+            return std::nullopt;
+        case FileAccess::Reread::Read:
+            break;
         }
-        // The old index goes before the new one is built; its stamp stays, so an unchanged
-        // stamp keeps the time it was first seen.
-        Freshness kept = std::move(entry->freshness);
-        m_entries.Forget(file);
-        entry = &m_entries.Add(file, Entry{});
-        entry->freshness = std::move(kept);
     }
-    else
+    else if (!m_access.Read(file, bytes, taken.stamp))
     {
-        entry = &m_entries.Add(file, Entry{});
+        return std::nullopt;
     }
-
-    entry->utf16 = DetectEncoding(bytes) == Encoding::kUtf16Le;
-    entry->index = IndexFileBytes(bytes);
-    entry->freshness.Renew(stamp, readStartNs, m_access.NowNs(), m_access.TimestampTickNs(),
-                           std::move(watch), phase);
-    if (entry->utf16 && entry->freshness.Racy())
+    const bool textIsBytes = DetectEncoding(bytes) != Encoding::kUtf16Le;
+    // Compared as text, so that a UTF-16 file needs no bytes kept besides its index: the
+    // same text makes the same index.
+    const std::size_t start = MakeFileText(bytes);
+    if (kept != nullptr && kept->start == start && kept->textIsBytes == textIsBytes &&
+        kept->index->Text() == bytes)
     {
-        entry->racyRawBytes = std::move(bytes);
+        return taken;
     }
-    return entry;
+    Copy& copy = taken.copy.emplace();
+    copy.start = start;
+    copy.textIsBytes = textIsBytes;
+    copy.index = std::make_unique<const ProfileIndex>(std::move(bytes), start);
+    return taken;
 }
 
-ProfileCache::Entry* ProfileCache::Current(const std::filesystem::path& file,
-                                           const ReadPhase& phase)
+ProfileCache::ProfileCache(FileAccess& access, ChangeWatch* watch, std::size_t capacity)
+    : m_access(access), m_copies(access, watch, capacity)
 {
-    Entry* entry = m_entries.Use(file);
-    const Freshness::Need need =
-        entry != nullptr ? entry->freshness.NeedIn(phase) : Freshness::Need::Stamp;
-    if (need == Freshness::Need::Nothing)
-    {
-        return entry;
-    }
-    if (need == Freshness::Need::Stamp)
-    {
-        const std::optional<FileStamp> stamp = m_access.Stat(file);
-        if (!stamp)
-        {
-            m_entries.Forget(file);
-            return nullptr;
-        }
-        if (entry != nullptr && entry->freshness.ProvedByStamp(*stamp))
-        {
-            entry->freshness.Proved(phase);
-            return entry;
-        }
-    }
-    return Refresh(file, entry, phase);
 }
 
 std::string ProfileCache::Read(std::string_view section, std::string_view key,
                                const std::filesystem::path& file)
 {
+    std::string value;
+    Read(section, std::span(&key, 1), file, std::span(&value, 1));
+    return value;
+}
+
+void ProfileCache::Read(std::string_view section, std::span<const std::string_view> keys,
+                        const std::filesystem::path& file, std::span<std::string> values)
+{
     section = TrimBlanks(section);
-    key = TrimBlanks(key);
-    if (section.empty() || key.empty())
+    std::fill(values.begin(), values.end(), std::string());
+    const auto named = [](std::string_view key) { return !TrimBlanks(key).empty(); };
+    if (section.empty() || std::none_of(keys.begin(), keys.end(), named))
     {
-        return {}; // no lookup at all
+        return; // no lookup at all
     }
 
     const ReadPhase phase = CurrentReadPhase();
-    const std::lock_guard lock(m_mutex);
-    Entry* entry = Current(file, phase);
-    if (entry == nullptr)
+    const auto lock = m_copies.Lock();
+    const Copy* copy = m_copies.Current(file, phase, *this);
+    if (copy == nullptr)
     {
-        return {};
+        return;
     }
-    if (section != entry->lastSection)
+    const std::uint32_t number = copy->index->FindSection(section);
+    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
     {
-        entry->lastSectionNumber = entry->index->FindSection(section);
-        entry->lastSection.assign(section);
+        if (named(keys[i]))
+        {
+            values[i].assign(copy->index->FindInSection(number, keys[i]));
+        }
     }
-    return std::string(entry->index->FindInSection(entry->lastSectionNumber, key));
 }
 
 ProfileCache& ProcessCache()
 {
-    if (ProfileCache* scoped = g_scopedCache.load(std::memory_order_acquire))
-    {
-        return *scoped;
-    }
-    // Never destroyed, so a read from another static's destructor still works.
-    static ProfileCache& cache = *new ProfileCache(SystemFileAccess(), &SystemChangeWatch());
-    return cache;
-}
-
-ScopedProfileAccess::ScopedProfileAccess(FileAccess& access, ChangeWatch* watch)
-    : m_cache(access, watch), m_previous(g_scopedCache.exchange(&m_cache))
-{
-}
-
-ScopedProfileAccess::~ScopedProfileAccess()
-{
-    g_scopedCache.store(m_previous, std::memory_order_release);
+    return ScopedProfileAccess::Current(SystemFileAccess);
 }
 
 } // namespace vantorcl::profile

@@ -8,29 +8,25 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "data/change_watch.h"
-#include "data/freshness.h"
+#include "data/kept_copies.h"
 #include "data/profile_parser.h"
-#include "data/read_phase.h"
-#include "data/recent_entries.h"
 #include "data/regular_file.h"
 
 namespace vantorcl::profile
 {
 
-// Where the cache gets a file's stamp and bytes, and the time. SystemFileAccess() is the real
-// one; a test puts its own in to steer the clock or the stamps. None of these throws, but Read
-// may run out of memory (std::bad_alloc).
-class FileAccess
+// Where the cache gets a file's stamp and bytes, and the time (CopyClock). SystemFileAccess()
+// is the real one; a test puts its own in to steer the clock or the stamps. None of these
+// throws, but Read may run out of memory (std::bad_alloc).
+class FileAccess : public CopyClock
 {
 public:
-    virtual ~FileAccess() = default;
-
     // The stamp of `file` (symbolic links followed), or nothing when it is missing, cannot
     // be examined or is not a regular file.
     virtual std::optional<FileStamp> Stat(const std::filesystem::path& file) = 0;
@@ -40,13 +36,17 @@ public:
     // not a regular file, or is larger than kMaxFileSize.
     virtual bool Read(const std::filesystem::path& file, std::string& bytes, FileStamp& stamp) = 0;
 
-    // Now on this machine's monotonic clock, in nanoseconds from any start. It is never set
-    // and has nothing to do with the times in stamps, which come from the file system's clock.
-    virtual std::int64_t NowNs() = 0;
-
-    // How coarse file timestamps are at the finest: the tick of the clock the file system
-    // stamps files from.
-    virtual std::int64_t TimestampTickNs() = 0;
+    // As Read, unless `file` holds exactly `kept` (read to its end): then Same, `bytes` left
+    // empty. The system's compares block by block before it reads, so that a file read again
+    // to prove a kept copy is not held twice; this one reads it with Read and compares.
+    enum class Reread
+    {
+        Same,
+        Read,
+        Unread, // as Read fails
+    };
+    virtual Reread ReadUnlessSame(const std::filesystem::path& file, std::string_view kept,
+                                  std::string& bytes, FileStamp& stamp);
 };
 
 // The operating system's files and monotonic clock. Thread-safe.
@@ -73,38 +73,34 @@ public:
     explicit ProfileCache(FileAccess& access, ChangeWatch* watch = nullptr,
                           std::size_t capacity = kDefaultCapacity);
 
-    ProfileCache(const ProfileCache&) = delete;
-    ProfileCache& operator=(const ProfileCache&) = delete;
-
     // ReadProfileValue through this cache (see profile_reader.h), except that it may throw
     // std::bad_alloc.
     std::string Read(std::string_view section, std::string_view key,
                      const std::filesystem::path& file);
 
+    // ReadProfileValues through this cache, except that it may throw std::bad_alloc (then
+    // some of `values` may be set).
+    void Read(std::string_view section, std::span<const std::string_view> keys,
+              const std::filesystem::path& file, std::span<std::string> values);
+
 private:
-    struct Entry
+    // What is kept of a file: its index, and where its text starts its lines.
+    struct Copy
     {
-        Freshness freshness;
         std::unique_ptr<const ProfileIndex> index;
-        // The file's bytes when they are not the index's text (a UTF-16 file), kept only
-        // while the index is racy; else empty.
-        std::string racyRawBytes;
-        bool utf16 = false;
-        // The section the last call asked for, as given, and its number in the index: a row
-        // reads four keys of one section in a row.
-        std::string lastSection;
-        std::uint32_t lastSectionNumber = ProfileIndex::kNoSection;
+        std::size_t start = 0;
+        bool textIsBytes = true; // not made from UTF-16
     };
 
-    // The entry of `file` proved current in `phase`, read again where needed; null when the
-    // file is missing or cannot be read.
-    Entry* Current(const std::filesystem::path& file, const ReadPhase& phase);
-    Entry* Refresh(const std::filesystem::path& file, Entry* entry, const ReadPhase& phase);
+    // How a copy is taken, for m_copies.
+    friend class KeptCopies<Copy>;
+    static constexpr auto kWatch = &ChangeWatch::WatchFile;
+    std::optional<FileStamp> Stat(const std::filesystem::path& file) { return m_access.Stat(file); }
+    std::optional<TakenCopy<Copy>> Take(const std::filesystem::path& file, const Copy* kept,
+                                        const std::optional<FileStamp>& statted);
 
     FileAccess& m_access;
-    ChangeWatch* m_watch;
-    mutable std::mutex m_mutex;
-    RecentEntries<Entry> m_entries;
+    KeptCopies<Copy> m_copies;
 };
 
 // The cache every ReadProfileValue call goes through: the process's own on the real files,
@@ -112,21 +108,8 @@ private:
 ProfileCache& ProcessCache();
 
 // While it lives, every ReadProfileValue call of the process goes through a cache of its own
-// on `access` (and `watch`, where not null), so that a benchmark or a test can steer the clock
-// or the stamps under a whole load. Make it while no other thread reads values; one made while
-// another lives stands in for it until it goes.
-class ScopedProfileAccess final
-{
-public:
-    explicit ScopedProfileAccess(FileAccess& access, ChangeWatch* watch = nullptr);
-    ~ScopedProfileAccess();
-
-    ScopedProfileAccess(const ScopedProfileAccess&) = delete;
-    ScopedProfileAccess& operator=(const ScopedProfileAccess&) = delete;
-
-private:
-    ProfileCache m_cache;
-    ProfileCache* m_previous;
-};
+// on the FileAccess it is given (and a ChangeWatch*, where not null), so that a benchmark or a
+// test can steer the clock or the stamps under a whole load.
+using ScopedProfileAccess = ScopedCache<ProfileCache>;
 
 } // namespace vantorcl::profile

@@ -224,63 +224,29 @@ ProfileIndex::ProfileIndex(std::string text, std::size_t start, ProfileLineListe
     m_values.shrink_to_fit();
 }
 
+ProfileIndex::Span ProfileIndex::Trimmed(std::size_t from, std::size_t to) const
+{
+    const std::string_view inner = TrimBlanks({m_text.data() + from, to - from});
+    return Span{static_cast<std::uint32_t>(inner.data() - m_text.data()),
+                static_cast<std::uint32_t>(inner.size())};
+}
+
 void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section,
                              ProfileLine& line)
 {
     const char* const text = m_text.data();
     line.text = std::string_view(text + begin, end - begin);
-    const std::string_view inner = TrimBlanks(line.text);
-    begin = static_cast<std::size_t>(inner.data() - text);
-    end = begin + inner.size();
-    if (begin == end)
+    const Span inner = Trimmed(begin, end);
+    if (inner.length == 0)
     {
         return; // a blank line
     }
-    const auto trimmed = [&](std::size_t from, std::size_t to)
-    {
-        const std::string_view inner = TrimBlanks({text + from, to - from});
-        return Span{static_cast<std::uint32_t>(inner.data() - text),
-                    static_cast<std::uint32_t>(inner.size())};
-    };
-
+    begin = inner.offset;
+    end = begin + inner.length;
     if (text[begin] == '[')
     {
-        // A heading. Its name runs to the line's last ']' when the line ends with one (ROM
-        // names carry tags such as "[!]"), else to the first ']' or the line's end.
         line.kind = ProfileLine::Kind::kHeading;
-        std::size_t nameEnd = end;
-        if (end - begin >= 2 && text[end - 1] == ']')
-        {
-            nameEnd = end - 1;
-        }
-        else if (const void* bracket = std::memchr(text + begin + 1, ']', end - begin - 1))
-        {
-            nameEnd = static_cast<std::size_t>(static_cast<const char*>(bracket) - text);
-        }
-        const Span name = trimmed(begin + 1, nameEnd);
-        line.name = View(name);
-        section = Slots::kNone;
-        if (name.length == 0)
-        {
-            return; // no caller asks for the empty name
-        }
-        const auto number = static_cast<std::uint32_t>(m_sections.size());
-        m_sections.push_back(Section{name, static_cast<std::uint32_t>(m_values.size()), 0});
-        const std::string_view nameText = View(name);
-        const std::uint32_t kept = m_sectionSlots.Insert(
-            SectionHash(nameText), number,
-            [&](std::uint32_t other)
-            { return EqualIgnoringAsciiCase(View(m_sections[other].name), nameText); });
-        line.section = kept;
-        if (kept == number)
-        {
-            section = number;
-        }
-        else
-        {
-            m_sections.pop_back(); // a repeat: only the first section of a name is read
-            line.repeat = true;
-        }
+        section = ParseHeading(begin, end, line);
         return;
     }
     if (text[begin] == ';')
@@ -296,12 +262,52 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
     }
     line.kind = ProfileLine::Kind::kKey;
     const auto equalsAt = static_cast<std::size_t>(static_cast<const char*>(equals) - text);
-    const Span key = trimmed(begin, equalsAt);
-    Span value = trimmed(equalsAt + 1, end);
+    ParseKeyLine(Trimmed(begin, equalsAt), Trimmed(equalsAt + 1, end), section, line);
+}
+
+std::uint32_t ProfileIndex::ParseHeading(std::size_t begin, std::size_t end, ProfileLine& line)
+{
+    // Its name runs to the line's last ']' when the line ends with one (ROM names carry tags
+    // such as "[!]"), else to the first ']' or the line's end.
+    const char* const text = m_text.data();
+    std::size_t nameEnd = end;
+    if (end - begin >= 2 && text[end - 1] == ']')
+    {
+        nameEnd = end - 1;
+    }
+    else if (const void* bracket = std::memchr(text + begin + 1, ']', end - begin - 1))
+    {
+        nameEnd = static_cast<std::size_t>(static_cast<const char*>(bracket) - text);
+    }
+    const Span name = Trimmed(begin + 1, nameEnd);
+    line.name = View(name);
+    if (name.length == 0)
+    {
+        return Slots::kNone; // no caller asks for the empty name
+    }
+    const auto number = static_cast<std::uint32_t>(m_sections.size());
+    m_sections.push_back(Section{name, static_cast<std::uint32_t>(m_values.size()), 0});
+    const std::string_view nameText = View(name);
+    const std::uint32_t kept = m_sectionSlots.Insert(
+        SectionHash(nameText), number,
+        [&](std::uint32_t other)
+        { return EqualIgnoringAsciiCase(View(m_sections[other].name), nameText); });
+    line.section = kept;
+    if (kept == number)
+    {
+        return number;
+    }
+    m_sections.pop_back(); // a repeat: only the first section of a name is read
+    line.repeat = true;
+    return Slots::kNone;
+}
+
+void ProfileIndex::ParseKeyLine(Span key, Span value, std::uint32_t section, ProfileLine& line)
+{
     if (value.length >= 2)
     {
-        const char first = text[value.offset];
-        if ((first == '"' || first == '\'') && text[value.offset + value.length - 1] == first)
+        const char first = m_text[value.offset];
+        if ((first == '"' || first == '\'') && m_text[value.offset + value.length - 1] == first)
         {
             value.offset += 1;
             value.length -= 2;
@@ -411,17 +417,27 @@ std::string_view ProfileIndex::FindInSection(std::uint32_t number, std::string_v
     return value == kNoValue ? std::string_view() : ValueAt(value);
 }
 
-std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
-                                                   ProfileLineListener* listener)
+std::size_t MakeFileText(std::string& bytes)
 {
     const Encoding encoding = DetectEncoding(bytes);
     if (encoding == Encoding::kUtf16Le)
     {
+        bytes = Utf16LeToWindows1252(std::string_view(bytes).substr(kUtf16LeMark.size()));
+        return 0;
+    }
+    return encoding == Encoding::kUtf8Bom ? kUtf8Mark.size() : 0;
+}
+
+std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
+                                                   ProfileLineListener* listener)
+{
+    if (DetectEncoding(bytes) == Encoding::kUtf16Le)
+    {
         return std::make_unique<const ProfileIndex>(
             Utf16LeToWindows1252(std::string_view(bytes).substr(kUtf16LeMark.size())), 0, listener);
     }
-    auto index = std::make_unique<const ProfileIndex>(
-        std::move(bytes), encoding == Encoding::kUtf8Bom ? kUtf8Mark.size() : 0, listener);
+    const std::size_t start = MakeFileText(bytes);
+    auto index = std::make_unique<const ProfileIndex>(std::move(bytes), start, listener);
     bytes.clear();
     return index;
 }

@@ -169,7 +169,16 @@ private:
     };
 
     std::string_view View(Span span) const { return {m_text.data() + span.offset, span.length}; }
+    // The text from `from` to `to` without the blanks at either end.
+    Span Trimmed(std::size_t from, std::size_t to) const;
+    // One line from `begin` to `end` (its line end left out), read in `section`, which a
+    // heading changes.
     void ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section, ProfileLine& line);
+    // A heading trimmed to [`begin`, `end`): the section its lines are read in, kNone for an
+    // empty or repeated name.
+    std::uint32_t ParseHeading(std::size_t begin, std::size_t end, ProfileLine& line);
+    // A key line of `key` and `value` (both trimmed), read in `section`.
+    void ParseKeyLine(Span key, Span value, std::uint32_t section, ProfileLine& line);
     // The number of the value `key` has in `section`: the new one, or the earlier one of its key.
     std::uint32_t AddValue(std::uint32_t section, Span key, Span value);
     std::uint32_t FindValue(const Section& section, std::uint32_t number,
@@ -182,10 +191,15 @@ private:
     Slots m_valueSlots; // values of the sections with at least kScannedValues
 };
 
-// The index of a profile file's bytes, read as the reader reads every file: a UTF-8 mark
-// skipped, UTF-16LE (after its mark) converted to Windows-1252, anything else as 8-bit bytes.
-// Takes `bytes` when it can: afterwards they are empty for an 8-bit file (the index keeps
-// them as its text) and unchanged for a UTF-16 one. Throws std::bad_alloc.
+// A profile file's bytes made the text its index is parsed from, in their place, as the
+// reader reads every file: UTF-16LE (after its mark) converted to Windows-1252, anything else
+// kept as 8-bit bytes. Returns where the text's lines start: after a UTF-8 mark, else 0.
+// Throws std::bad_alloc, leaving `bytes` as they were.
+std::size_t MakeFileText(std::string& bytes);
+
+// The index of a profile file's bytes, made text as MakeFileText makes them. Takes `bytes`
+// when it can: afterwards they are empty for an 8-bit file (the index keeps them as its text)
+// and unchanged for a UTF-16 one. Throws std::bad_alloc.
 std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
                                                    ProfileLineListener* listener = nullptr);
 

@@ -1,5 +1,7 @@
 #include "data/profile_reader.h"
 
+#include <algorithm>
+
 #include "data/profile_cache.h"
 
 namespace vantorcl
@@ -15,6 +17,20 @@ std::string ReadProfileValue(std::string_view section, std::string_view key,
     catch (...)
     {
         return {}; // out of memory, or anything else: the value is missing
+    }
+}
+
+void ReadProfileValues(std::string_view section, std::span<const std::string_view> keys,
+                       const std::filesystem::path& file, std::span<std::string> values)
+{
+    try
+    {
+        profile::ProcessCache().Read(section, keys, file, values);
+    }
+    catch (...)
+    {
+        // out of memory, or anything else: the values are missing
+        std::fill(values.begin(), values.end(), std::string());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,5 +80,12 @@ inline constexpr std::size_t kMaxProfileValueLength = 799;
 // in docs/performance.md. Thread-safe. See profile_cache.h.
 std::string ReadProfileValue(std::string_view section, std::string_view key,
                              const std::filesystem::path& file);
+
+// The values of `keys` in `[section]` of `file` into `values` (as many as both have), each as
+// ReadProfileValue reads it, all from one state of the file: the values of one row, for which
+// a long section name is trimmed and looked up once. Never throws; when memory runs out every
+// value is empty.
+void ReadProfileValues(std::string_view section, std::span<const std::string_view> keys,
+                       const std::filesystem::path& file, std::span<std::string> values);
 
 } // namespace vantorcl

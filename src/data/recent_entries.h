@@ -40,16 +40,19 @@ public:
         return slot == nullptr ? nullptr : &slot->entry;
     }
 
-    // Keeps `entry` under `path`, where none is kept yet, counted as used now.
+    // Keeps `entry` under `path`, where none is kept yet, counted as used now. When the copy
+    // of the path runs out of memory, nothing has changed; what follows it cannot throw (the
+    // slots are reserved), so an entry is evicted only for one that is kept.
     Entry& Add(const std::filesystem::path& path, Entry entry)
     {
+        Slot slot{path, ++m_useClock, std::move(entry)};
         if (m_slots.size() >= m_capacity)
         {
             m_slots.erase(std::min_element(m_slots.begin(), m_slots.end(),
                                            [](const Slot& a, const Slot& b)
                                            { return a.lastUse < b.lastUse; }));
         }
-        m_slots.push_back(Slot{path, ++m_useClock, std::move(entry)});
+        m_slots.push_back(std::move(slot));
         return m_slots.back().entry;
     }
 

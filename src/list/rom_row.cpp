@@ -1,6 +1,8 @@
 #include "list/rom_row.h"
 
+#include <array>
 #include <exception>
+#include <utility>
 
 #include "data/info_section.h"
 #include "data/list_file_reader.h"
@@ -11,21 +13,27 @@
 namespace vantorcl
 {
 
-void AddRomRow(ListModel& list, const std::string& line, const std::filesystem::path& infoFile)
+void AddRomRow(ListModel& list, std::string line, const std::filesystem::path& infoFile)
 {
-    const RowId row = list.AddItem(line);
-    const std::string section = InfoSectionFor(line);
-    // The four values from one state of the file: it is asked once whether it changed.
-    const ReadRow together;
+    // A name without spaces and underscores is its own section: a long line is not copied.
+    const bool ownSection = line.find_first_of(" _") == std::string::npos;
+    const std::string section = ownSection ? std::string() : InfoSectionFor(line);
+    // The four values from one state of the file, in one look at it.
+    std::array<std::string, kInfoKeys.size()> values;
+    ReadProfileValues(ownSection ? std::string_view(line) : std::string_view(section), kInfoKeys,
+                      infoFile, values);
+    // The row takes the line itself.
+    const RowId row = list.AddItem(std::move(line));
     for (std::size_t i = 0; i < kInfoKeys.size(); ++i)
     {
-        list.SetSubItem(row, static_cast<int>(i + 1),
-                        ReadProfileValue(section, kInfoKeys[i], infoFile));
+        list.SetSubItem(row, static_cast<int>(i + 1), std::move(values[i]));
     }
 }
 
 namespace
 {
+
+constexpr std::size_t kCopiedLine = 4096; // the longest line copied into its row
 
 // True when every line was read and added; false on the first failure. The file is closed
 // when this returns, whichever way.
@@ -44,10 +52,12 @@ bool TryAddListFileRows(ListModel& list, const std::filesystem::path& programDir
         std::string line; // reused, so a line costs no allocation once it has grown
         while (reader.ReadLine(line))
         {
-            // An empty line names no ROM; a line of blanks does.
+            // An empty line names no ROM; a line of blanks does. A row gets a copy of its
+            // size, but a long line is given away, so that it is never held twice.
             if (!line.empty() && accept(line))
             {
-                AddRomRow(list, line, infoFile);
+                AddRomRow(list, line.size() > kCopiedLine ? std::move(line) : std::string(line),
+                          infoFile);
             }
         }
         return !reader.Failed();

@@ -11,11 +11,11 @@
 namespace vantorcl
 {
 
-// Adds the row of one list-file line: its text is the line as read, and sub-items 1 to 4
-// are MICROCODE, pl, RS and COMMENT from the line's section of `infoFile`, set in that
-// order, one lookup each, all four from one state of the file (the file is asked once
-// whether it changed). The full load and the search build their rows with it.
-void AddRomRow(ListModel& list, const std::string& line, const std::filesystem::path& infoFile);
+// Adds the row of one list-file line: its text is the line as read (taken, not copied), and
+// sub-items 1 to 4 are MICROCODE, pl, RS and COMMENT from the line's section of `infoFile`,
+// set in that order, all four read in one look at one state of the file (the file is asked
+// once whether it changed). The full load and the search build their rows with it.
+void AddRomRow(ListModel& list, std::string line, const std::filesystem::path& infoFile);
 
 // Reads the list file of `programDir` and adds, with AddRomRow, the row of every non-empty
 // line that `accept` takes, in file order: one read operation, so each file it reads is

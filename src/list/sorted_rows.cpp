@@ -15,23 +15,23 @@ namespace vantorcl
 
 void SortedRows::Clear()
 {
-    m_rows.clear();
+    m_rows.Clear();
     m_order.clear();
     m_orderStale = true;
 }
 
 RowId SortedRows::Add(std::string text)
 {
-    RomEntry& entry = m_rows.emplace_back();
+    RomEntry& entry = m_rows.Add();
     entry.romName = std::move(text);
     // Placed on the next read, so a whole load is sorted once.
     m_orderStale = true;
-    return m_rows.size() - 1;
+    return m_rows.Size() - 1;
 }
 
 void SortedRows::SetSubItem(RowId row, int index, std::string text)
 {
-    if (row >= m_rows.size())
+    if (row >= m_rows.Size())
     {
         throw ListRefused("unknown row");
     }
@@ -80,7 +80,7 @@ void SortedRows::SetSorted(bool sorted)
 
 const RomEntry& SortedRows::At(std::size_t position) const
 {
-    if (position >= m_rows.size())
+    if (position >= m_rows.Size())
     {
         throw std::out_of_range("row position out of range");
     }
@@ -94,19 +94,19 @@ const RomEntry& SortedRows::At(std::size_t position) const
 
 void SortedRows::EnsureOrder() const
 {
-    if (!m_orderStale && m_order.size() == m_rows.size())
+    if (!m_orderStale && m_order.size() == m_rows.Size())
     {
         return;
     }
-    m_order.resize(m_rows.size());
+    m_order.resize(m_rows.Size());
     std::iota(m_order.begin(), m_order.end(), std::size_t{0});
     // The keys are made once, not in every comparison.
     const auto column = static_cast<Column>(m_sortKey);
     std::vector<std::string_view> texts;
-    texts.reserve(m_rows.size());
-    for (const RomEntry& row : m_rows)
+    texts.reserve(m_rows.Size());
+    for (std::size_t i = 0; i < m_rows.Size(); ++i)
     {
-        texts.emplace_back(row.Text(column));
+        texts.emplace_back(m_rows[i].Text(column));
     }
     const SortKeys keys(std::move(texts));
     const bool descending = m_sortOrder == 1;

@@ -7,6 +7,7 @@
 
 #include "data/rom_entry.h"
 #include "list/list_model.h"
+#include "list/row_blocks.h"
 
 namespace vantorcl
 {
@@ -40,14 +41,14 @@ public:
     bool Sorted() const { return m_sorted; }
     void SetSorted(bool sorted);
 
-    std::size_t Count() const { return m_rows.size(); }
+    std::size_t Count() const { return m_rows.Size(); }
     // The row at `position` in display order; position < Count().
     const RomEntry& At(std::size_t position) const;
 
 private:
     void EnsureOrder() const;
 
-    std::vector<RomEntry> m_rows;
+    RowBlocks m_rows;
     std::int16_t m_sortKey = 0;
     std::int16_t m_sortOrder = 0;
     bool m_sorted = false;

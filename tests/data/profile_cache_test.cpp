@@ -378,6 +378,47 @@ TEST_F(ProfileCacheTest, FailedReadGivesEmptyTextAndNoIndex)
     EXPECT_EQ(Read(cache), "1");
 }
 
+// The system's reread that proves a kept copy: the file compared block by block with the kept
+// bytes, and read only when it holds others.
+TEST(ProfileCacheReread, SystemReadsOnlyWhatDiffers)
+{
+    using Reread = profile::FileAccess::Reread;
+    const std::string kept = std::string(40'000, 'x') + "[s]\nk=1\n";
+    struct Case
+    {
+        const char* name;
+        std::optional<std::string> file; // nothing: missing
+        Reread expected;
+    };
+    const Case cases[] = {
+        {"the same bytes", kept, Reread::Same},
+        {"one byte other in the last block", std::string(40'000, 'x') + "[s]\nk=2\n", Reread::Read},
+        {"one byte other in the first block", "y" + kept.substr(1), Reread::Read},
+        {"longer", kept + "\n", Reread::Read},
+        {"shorter", kept.substr(0, kept.size() - 1), Reread::Read},
+        {"empty", std::string(), Reread::Read},
+        {"missing", std::nullopt, Reread::Unread},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir dir;
+        const auto file = dir.Path() / "rominfo.dat";
+        if (c.file)
+        {
+            dir.Write("rominfo.dat", *c.file);
+        }
+        std::string bytes;
+        FileStamp stamp;
+        EXPECT_EQ(profile::SystemFileAccess().ReadUnlessSame(file, kept, bytes, stamp), c.expected);
+        EXPECT_EQ(bytes, c.expected == Reread::Read ? *c.file : std::string());
+        if (c.expected != Reread::Unread)
+        {
+            EXPECT_EQ(stamp, profile::SystemFileAccess().Stat(file));
+        }
+    }
+}
+
 TEST_F(ProfileCacheTest, EmptyNamesNeverTouchTheFile)
 {
     ProfileCache cache(m_access);

@@ -296,6 +296,27 @@ TEST(ProfileReaderTest, UnreadableFileGivesEmptyText)
 }
 #endif
 
+// The values of a row: each as ReadProfileValue reads it, blank and missing keys included.
+TEST(ProfileReaderTest, ValuesOfOneSectionReadAsEachAlone)
+{
+    const testing::TempDir dir;
+    const auto file = dir.Write("rominfo.dat", "[Big Race]\npl = 5 \nRS=\"90 %\"\n[Other]\npl=1\n");
+    const std::string_view keys[] = {"pl", " RS", "COMMENT", " ", "PL"};
+    for (const std::string_view section : {"big race", " Big Race\t", "Missing", "", " "})
+    {
+        SCOPED_TRACE(section);
+        std::string values[std::size(keys)] = {"old", "old", "old", "old", "old"};
+        ReadProfileValues(section, keys, file, values);
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+        {
+            EXPECT_EQ(values[i], ReadProfileValue(section, keys[i], file)) << keys[i];
+        }
+    }
+    std::string fewer[1];
+    ReadProfileValues("Other", keys, file, fewer);
+    EXPECT_EQ(fewer[0], "1") << "as many values as there is room for";
+}
+
 TEST(ProfileReaderTest, ReadsThroughASymbolicLink)
 {
     if (!testing::CanMakeSymlinks())

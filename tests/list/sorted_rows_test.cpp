@@ -219,6 +219,34 @@ TEST_F(SortedRowsTest, RowsAddedOrChangedWhileSortedAreInPlaceOnTheNextRead)
     EXPECT_EQ(NamesOf(m_rows), (Names{"z", "x", "y"}));
 }
 
+// Rows are kept in blocks: many rows, sorted and cleared, each where and as it was added (the
+// view follows a row by its address).
+TEST_F(SortedRowsTest, ManyRowsStayWhereTheyWereAdded)
+{
+    constexpr int kRows = 10'000; // more than two blocks
+    std::vector<const RomEntry*> addresses;
+    for (int i = 0; i < kRows; ++i)
+    {
+        const RowId row = m_rows.Add(std::to_string(i));
+        m_rows.SetSubItem(row, 1, std::to_string(kRows - i));
+        addresses.push_back(&m_rows.At(row));
+    }
+    m_rows.SetSorted(true);
+    m_rows.SetSortKey(1);
+    for (int i = 0; i < kRows; ++i)
+    {
+        SCOPED_TRACE(i);
+        const RomEntry& row = m_rows.At(static_cast<std::size_t>(i));
+        const auto added = static_cast<std::size_t>(std::stoi(row.romName));
+        ASSERT_EQ(&row, addresses[added]);
+        ASSERT_EQ(row.microCode, std::to_string(kRows - static_cast<int>(added)));
+    }
+    m_rows.Clear();
+    EXPECT_EQ(m_rows.Count(), 0U);
+    m_rows.Add("again");
+    EXPECT_EQ(NamesOf(m_rows), Names{"again"});
+}
+
 TEST_F(SortedRowsTest, ClearKeepsTheSortState)
 {
     m_rows.SetSortKey(3);

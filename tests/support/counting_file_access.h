@@ -11,9 +11,9 @@
 namespace vantorcl::testing
 {
 
-// The system's files as the profile reader sees them, with a count of what it asked: so a
-// test or the benchmark tells how often the files were looked at without the reader keeping
-// counts of its own.
+// The system's files (and clocks) as the profile reader sees them, with a count of what it
+// asked: so a test or the benchmark tells how often the files were looked at without the
+// reader keeping counts of its own.
 class CountingFileAccess final : public profile::FileAccess
 {
 public:
@@ -26,11 +26,6 @@ public:
     {
         ++reads;
         return profile::SystemFileAccess().Read(file, bytes, stamp);
-    }
-    std::int64_t NowNs() override { return profile::SystemFileAccess().NowNs(); }
-    std::int64_t TimestampTickNs() override
-    {
-        return profile::SystemFileAccess().TimestampTickNs();
     }
 
     std::uint64_t stats = 0;
@@ -54,11 +49,6 @@ public:
     {
         ++listings;
         return file_names::SystemDirectoryAccess().ListNames(dir, names);
-    }
-    std::int64_t NowNs() override { return file_names::SystemDirectoryAccess().NowNs(); }
-    std::int64_t TimestampTickNs() override
-    {
-        return file_names::SystemDirectoryAccess().TimestampTickNs();
     }
 
     std::uint64_t stats = 0;
