@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/display_reach.h"
+#include "app/out_of_memory.h"
 #include "app/platform_choice.h"
 #include "app/startup.h"
 #include "ui/runtime/app_identity.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    vantorcl::EndInOneLineWhenMemoryRunsOut();
     vantorcl::ChoosePlatform(argc, argv);
     // Where Qt would abort with five lines of its own, one line names the display. Kept until
     // the end, as its X connection must last until Qt has made its own.
