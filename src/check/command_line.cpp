@@ -131,8 +131,8 @@ std::string HelpText()
             "with the number of findings of each kind, the most frequent first, and a\n"
             "summary line.\n"
             "\n"
-            "Exit status: 0 nothing found, 1 findings, 2 a usage error or a list file that\n"
-            "cannot be read (with the system's reason).\n";
+            "Exit status: 0 nothing found, 1 findings, 2 a usage error, a list file that\n"
+            "cannot be read (with the system's reason), or too little memory for the files.\n";
     return text;
 }
 

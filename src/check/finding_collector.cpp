@@ -54,7 +54,7 @@ void FindingCollector::Add(Finding finding)
 }
 
 void FindingCollector::Add(CheckedFile file, std::uint32_t line, FindingId id, std::string message,
-                           std::vector<std::string> names)
+                           std::vector<FindingName> names)
 {
     Add(Finding{file, line, id, std::move(message), std::move(names)});
 }

@@ -1,5 +1,6 @@
 #include "check/list_file_check.h"
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -10,7 +11,7 @@
 namespace vantorcl::check
 {
 
-ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& findings)
+ListFileFacts ReadListFile(const std::filesystem::path& file)
 {
     ListFileFacts facts;
     ListFileReader reader(file);
@@ -38,13 +39,6 @@ ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& 
         }
         encodings.Add(line, number);
         text.Add(line, number);
-        if (const std::optional<std::size_t> at = FirstControlByte(line))
-        {
-            findings.Add(CheckedFile::kList, number, FindingId::kControlCharacter,
-                         "control character " + QuotedName(std::string_view(line).substr(*at, 1)) +
-                             " in the name " + QuotedName(line),
-                         {line});
-        }
         facts.bytes.insert(facts.bytes.end(), line.begin(), line.end());
         sizes.push_back(line.size());
         facts.names.push_back(ListName{{}, number});
@@ -60,21 +54,29 @@ ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& 
         facts.names[i].text = std::string_view(facts.bytes.data() + offset, sizes[i]);
         offset += sizes[i];
     }
-    if (lfAloneCount > 0)
-    {
-        findings.Add(CheckedFile::kList, lfAloneFirst, FindingId::kReadDifferentlyOnWindows,
-                     LfAloneMessage(lfAloneCount), {});
-    }
+    // Made as the lines come, they go where the report has them: not-text on the file as a
+    // whole, the other two on their lines, in this order when those are one.
+    Findings& findings = facts.findings;
     if (std::optional<Finding> notText =
             text.Result(CheckedFile::kList, "names",
                         "the viewer shows each of its lines as a name all the same"))
     {
-        findings.Add(std::move(*notText));
+        findings.push_back(std::move(*notText));
+    }
+    if (lfAloneCount > 0)
+    {
+        findings.push_back(Finding{CheckedFile::kList,
+                                   lfAloneFirst,
+                                   FindingId::kReadDifferentlyOnWindows,
+                                   LfAloneMessage(lfAloneCount),
+                                   {}});
     }
     if (std::optional<Finding> mixed = encodings.Result(CheckedFile::kList))
     {
-        findings.Add(std::move(*mixed));
+        findings.push_back(std::move(*mixed));
     }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return facts;
 }
 

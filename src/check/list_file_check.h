@@ -26,11 +26,12 @@ struct ListFileFacts
     // name, so that a list of many short lines costs little more than its file.
     std::vector<char> bytes;
     std::vector<ListName> names;
+    // What the lines show together (not-text, mixed-encoding, and read-differently-on-windows
+    // for line ends of an LF alone), in report order.
+    Findings findings;
 };
 
-// Reads the list file with the full load's own reader, and adds to `findings` what the lines
-// alone show: control-character, not-text, mixed-encoding, and read-differently-on-windows
-// for line ends of an LF alone.
-ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& findings);
+// Reads the list file with the full load's own reader.
+ListFileFacts ReadListFile(const std::filesystem::path& file);
 
 } // namespace vantorcl::check

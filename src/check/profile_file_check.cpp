@@ -63,26 +63,26 @@ public:
     }
 
 private:
-    void Add(std::uint32_t line, FindingId id, std::string message, std::vector<std::string> names)
+    void Add(std::uint32_t line, FindingId id, std::string message, std::vector<FindingName> names)
     {
         m_findings.Add(m_file, line, id, std::move(message), std::move(names));
     }
 
     void OnHeading(const ProfileLine& line)
     {
-        const std::string name(line.name);
         if (line.number == 1 && m_afterMark && !line.name.empty())
         {
-            Add(1, FindingId::kReadDifferentlyOnWindows, MarkBeforeHeadingMessage(name), {name});
+            Add(1, FindingId::kReadDifferentlyOnWindows, MarkBeforeHeadingMessage(line.name),
+                {FindingName::Viewed(line.name)});
         }
         if (const std::size_t bracket = line.name.find(']'); bracket != std::string_view::npos)
         {
-            const std::string windowsName(profile::TrimBlanks(line.name.substr(0, bracket)));
+            const std::string_view windowsName = profile::TrimBlanks(line.name.substr(0, bracket));
             Add(line.number, FindingId::kReadDifferentlyOnWindows,
-                BracketInHeadingMessage(profile::TrimBlanks(line.text), name, windowsName),
-                {name, windowsName});
+                BracketInHeadingMessage(profile::TrimBlanks(line.text), line.name, windowsName),
+                {FindingName::Viewed(line.name), FindingName::Viewed(windowsName)});
         }
-        ReportControlByte(line.number, line.name, "the section name " + QuotedName(name));
+        ReportControlByte(line.number, line.name, "the section name " + QuotedName(line.name));
         if (line.section == ProfileLine::kNone)
         {
             return;
@@ -90,19 +90,19 @@ private:
         if (line.repeat)
         {
             Add(line.number, FindingId::kRepeatedSection,
-                "section " + QuotedName(name) + " again (first on line " +
+                "section " + QuotedName(line.name) + " again (first on line " +
                     std::to_string(m_facts.sectionLines[line.section]) +
                     "): no key under this heading is ever read",
-                {name});
+                {FindingName::Viewed(line.name)});
             return;
         }
         m_facts.sectionLines.push_back(line.number);
-        m_sectionNames.push_back(line.name);
+        m_section = line.name;
     }
 
     void OnKey(const ProfileLine& line)
     {
-        const std::string key(line.name);
+        const std::string_view key = line.name;
         ReportControlByte(line.number, line.name, "the key " + QuotedName(key));
         ReportControlByte(line.number, line.value, "the value of " + QuotedName(key));
         if (line.valueNumber == ProfileLine::kNone)
@@ -111,16 +111,16 @@ private:
         }
         if (line.repeat)
         {
-            const std::string section(m_sectionNames[line.section]);
+            const std::string_view section = m_section; // keys are read in the latest section
             Add(line.number, FindingId::kRepeatedKey,
                 "key " + QuotedName(key) + " again in section " + QuotedName(section) +
                     " (first on line " + std::to_string(m_facts.valueLines[line.valueNumber]) +
                     "): this line is ignored",
-                {section, key});
+                {FindingName::Viewed(section), FindingName::Viewed(key)});
             return;
         }
         m_facts.valueLines.push_back(line.number);
-        m_facts.valueLengths.push_back(line.value.size());
+        m_facts.valueLengths.push_back(static_cast<std::uint32_t>(line.value.size()));
     }
 
     void ReportControlByte(std::uint32_t line, std::string_view text, const std::string& where)
@@ -129,7 +129,7 @@ private:
         {
             Add(line, FindingId::kControlCharacter,
                 "control character " + QuotedName(text.substr(*at, 1)) + " in " + where,
-                {std::string(text)});
+                {FindingName::Viewed(text)});
         }
     }
 
@@ -139,7 +139,7 @@ private:
     const bool m_afterMark;
     EncodingTally m_tally;
     TextTally m_text;
-    std::vector<std::string_view> m_sectionNames; // by number, into the index's text
+    std::string_view m_section; // the name of the latest section read, in the index's text
 };
 
 } // namespace

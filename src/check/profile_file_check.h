@@ -24,7 +24,7 @@ struct ProfileFileFacts
     std::vector<std::uint32_t> sectionLines;
     // By value number: the line of the key, and the length of the value before it is cut.
     std::vector<std::uint32_t> valueLines;
-    std::vector<std::size_t> valueLengths;
+    std::vector<std::uint32_t> valueLengths;
 };
 
 // Reads the file, and adds to `findings` what its lines alone show: repeated-section,

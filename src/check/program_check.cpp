@@ -1,8 +1,10 @@
 #include "check/program_check.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "check/list_file_check.h"
@@ -44,6 +46,11 @@ std::string FileNameOf(const std::filesystem::path& file)
     return file.filename().string();
 }
 
+FindingName Viewed(std::string_view text)
+{
+    return FindingName::Viewed(text);
+}
+
 // What encoding-mismatch says of the UTF-8 list name `name`, whose section is on `line` of
 // the UTF-16LE info file.
 std::string EncodingMismatchMessage(std::string_view name, std::uint32_t line,
@@ -63,201 +70,362 @@ std::string EncodingMismatchMessage(std::string_view name, std::uint32_t line,
     return message;
 }
 
-void Add(FindingCollector& findings, CheckedFile file, std::uint32_t line, FindingId id,
-         std::string message, std::vector<std::string> names)
+std::string MissingSectionMessage(std::string_view name, std::string_view section,
+                                  const std::string& infoName)
 {
-    findings.Add(file, line, id, std::move(message), std::move(names));
+    std::string message =
+        profile::TrimBlanks(section).empty()
+            ? QuotedName(name) + " gives the empty section name: its row shows no values"
+            : "no section " + QuotedName(section) + " in " + infoName + " for " + QuotedName(name) +
+                  ": its row shows no values";
+    if (name.starts_with(profile::kUtf8Mark))
+    {
+        // An editor that saves UTF-8 with a mark puts it before the first name; the list
+        // shows the name without it, but it is part of the section's name.
+        message += " (the name starts with a UTF-8 byte-order mark, which is part of it)";
+    }
+    return message;
 }
 
-// The findings that join the list and the info file: each name against the section it
-// reaches, each section against the names that reach it.
-void CheckNamesAgainstSections(const ListFileFacts& list, const ProfileFileFacts& info,
-                               const FilesToCheck& files, FindingCollector& findings)
+// Findings made before their turn in the report, handed on in report order as the report
+// reaches their places.
+class WaitingFindings final
 {
-    const std::string listName = FileNameOf(files[CheckedFile::kList].path);
-    const std::string infoName = FileNameOf(files[CheckedFile::kInfo].path);
-    if (!info.index)
+public:
+    explicit WaitingFindings(Findings findings) : m_findings(std::move(findings)) {}
+
+    // Hands on those before (file, line), and with `inclusive` those on it too.
+    void HandOnBefore(CheckedFile file, std::uint32_t line, bool inclusive, FindingSink& sink)
     {
-        if (!list.names.empty())
+        for (; m_next < m_findings.size(); ++m_next)
         {
-            Add(findings, CheckedFile::kInfo, 0, FindingId::kMissingSection,
-                "cannot be read (" + WhyUnreadable(files[CheckedFile::kInfo].path) +
+            const Finding& finding = m_findings[m_next];
+            const bool before = finding.file != file
+                                    ? finding.file < file
+                                    : finding.line < line || (inclusive && finding.line == line);
+            if (!before)
+            {
+                return;
+            }
+            sink.Add(finding);
+        }
+    }
+    void HandOnAll(FindingSink& sink)
+    {
+        for (; m_next < m_findings.size(); ++m_next)
+        {
+            sink.Add(m_findings[m_next]);
+        }
+    }
+
+private:
+    Findings m_findings;
+    std::size_t m_next = 0;
+};
+
+// The findings of the kept ones of `collector`, in report order; what it counted beyond them
+// goes to `sink` as dropped.
+Findings TakeKeptCountingTheRest(FindingCollector& collector, FindingSink& sink)
+{
+    Findings kept = collector.TakeFindings();
+    std::array<std::size_t, kFindingKinds.size()> keptByKind{};
+    for (const Finding& finding : kept)
+    {
+        ++keptByKind[static_cast<std::size_t>(finding.id)];
+    }
+    for (const FindingKind& kind : kFindingKinds)
+    {
+        const std::size_t count = collector.Count(kind.id);
+        const std::size_t shown = keptByKind[static_cast<std::size_t>(kind.id)];
+        if (count > shown)
+        {
+            sink.AddDropped(kind.id, count - shown);
+        }
+    }
+    return kept;
+}
+
+// One run over the files read: the list's names against the info file's sections, each
+// section against the names that reach it, every finding handed on in report order.
+class ProgramCheck final
+{
+public:
+    ProgramCheck(const FilesToCheck& files, const ListFileFacts& list, const ProfileFileFacts& info,
+                 FindingSink& sink)
+        : m_files(files), m_list(list), m_info(info), m_sink(sink),
+          m_listName(FileNameOf(files[CheckedFile::kList].path)),
+          m_infoName(FileNameOf(files[CheckedFile::kInfo].path))
+    {
+    }
+
+    void CheckNames(WaitingFindings& waiting);
+    void CheckSections(WaitingFindings& waiting);
+
+private:
+    static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
+
+    void Add(CheckedFile file, std::uint32_t line, FindingId id, std::string message,
+             std::vector<FindingName> names)
+    {
+        m_sink.Add(Finding{file, line, id, std::move(message), std::move(names)});
+    }
+    void CheckControlBytes(const ListName& name);
+    void CheckName(std::size_t i);
+    // The number of the section that list name `i` reaches, found by a UTF-8 name beyond a
+    // UTF-16LE info file only as the encoding-mismatch it then is; kNoSection when it reaches
+    // none (and has been told of, `section` then moved into the finding).
+    std::uint32_t SectionOfName(std::size_t i, std::string& section);
+    void CheckSection(std::uint32_t number, WaitingFindings& waiting);
+
+    const FilesToCheck& m_files;
+    const ListFileFacts& m_list;
+    const ProfileFileFacts& m_info;
+    FindingSink& m_sink;
+    const std::string m_listName;
+    const std::string m_infoName;
+    std::vector<std::size_t> m_firstNameOf; // by section: the first list name reaching it
+    std::unordered_map<std::string_view, std::uint32_t> m_firstLineOf; // by name
+};
+
+void ProgramCheck::CheckNames(WaitingFindings& waiting)
+{
+    if (m_info.index)
+    {
+        m_firstNameOf.assign(m_info.index->SectionCount(), kNoName);
+    }
+    m_firstLineOf.reserve(m_list.names.size());
+    for (std::size_t i = 0; i < m_list.names.size(); ++i)
+    {
+        const ListName& name = m_list.names[i];
+        waiting.HandOnBefore(CheckedFile::kList, name.line, false, m_sink);
+        CheckControlBytes(name);
+        waiting.HandOnBefore(CheckedFile::kList, name.line, true, m_sink);
+        CheckName(i);
+    }
+    std::unordered_map<std::string_view, std::uint32_t>().swap(m_firstLineOf);
+}
+
+void ProgramCheck::CheckControlBytes(const ListName& name)
+{
+    if (const std::optional<std::size_t> at = FirstControlByte(name.text))
+    {
+        Add(CheckedFile::kList, name.line, FindingId::kControlCharacter,
+            "control character " + QuotedName(name.text.substr(*at, 1)) + " in the name " +
+                QuotedName(name.text),
+            {Viewed(name.text)});
+    }
+}
+
+void ProgramCheck::CheckName(std::size_t i)
+{
+    if (!m_info.index)
+    {
+        return; // the info file says so itself, once for every name
+    }
+    const ListName& name = m_list.names[i];
+    const auto [first, isNew] = m_firstLineOf.emplace(name.text, name.line);
+    if (!isNew)
+    {
+        Add(CheckedFile::kList, name.line, FindingId::kDuplicateName,
+            QuotedName(name.text) + " again (first on line " + std::to_string(first->second) +
+                "): two rows",
+            {Viewed(name.text)});
+        return;
+    }
+    std::string section = InfoSectionFor(name.text);
+    const std::uint32_t number = SectionOfName(i, section);
+    if (number == ProfileIndex::kNoSection)
+    {
+        return;
+    }
+    if (BlankAtAnEnd(section))
+    {
+        std::string message = BlankAtSectionEndMessage(name.text, section);
+        Add(CheckedFile::kList, name.line, FindingId::kReadDifferentlyOnWindows, std::move(message),
+            {Viewed(name.text), FindingName::Owned(std::move(section))});
+    }
+    if (m_firstNameOf[number] == kNoName)
+    {
+        m_firstNameOf[number] = i;
+        return;
+    }
+    const ListName& other = m_list.names[m_firstNameOf[number]];
+    const std::string_view sectionName = m_info.index->SectionName(number);
+    Add(CheckedFile::kList, name.line, FindingId::kSectionCollision,
+        QuotedName(name.text) + " reads the same section " + QuotedName(sectionName) + " as " +
+            QuotedName(other.text) + " on line " + std::to_string(other.line) +
+            ": both rows show the same values",
+        {Viewed(name.text), Viewed(other.text), Viewed(sectionName)});
+}
+
+std::uint32_t ProgramCheck::SectionOfName(std::size_t i, std::string& section)
+{
+    const ListName& name = m_list.names[i];
+    const ProfileIndex& index = *m_info.index;
+    const std::uint32_t number = index.FindSection(section);
+    if (number != ProfileIndex::kNoSection)
+    {
+        return number;
+    }
+    if (m_info.encoding == profile::Encoding::kUtf16Le && KindOfText(name.text) == TextKind::kUtf8)
+    {
+        // The info file's texts are Windows-1252 here, as on Windows, so a UTF-8 name beyond
+        // ASCII never meets its section, though both are spelt alike.
+        const std::uint32_t spelt = index.FindSection(Utf8AsWindows1252(section));
+        if (spelt != ProfileIndex::kNoSection)
+        {
+            if (m_firstNameOf[spelt] == kNoName)
+            {
+                m_firstNameOf[spelt] = i;
+            }
+            std::string message = EncodingMismatchMessage(name.text, m_info.sectionLines[spelt],
+                                                          m_listName, m_infoName);
+            Add(CheckedFile::kList, name.line, FindingId::kEncodingMismatch, std::move(message),
+                {Viewed(name.text), FindingName::Owned(std::move(section))});
+            return ProfileIndex::kNoSection;
+        }
+    }
+    std::string message = MissingSectionMessage(name.text, section, m_infoName);
+    Add(CheckedFile::kList, name.line, FindingId::kMissingSection, std::move(message),
+        {Viewed(name.text), FindingName::Owned(std::move(section))});
+    return ProfileIndex::kNoSection;
+}
+
+void ProgramCheck::CheckSections(WaitingFindings& waiting)
+{
+    if (!m_info.index)
+    {
+        waiting.HandOnBefore(CheckedFile::kInfo, 0, true, m_sink);
+        if (!m_list.names.empty())
+        {
+            Add(CheckedFile::kInfo, 0, FindingId::kMissingSection,
+                "cannot be read (" + WhyUnreadable(m_files[CheckedFile::kInfo].path) +
                     "): no name of the list has values",
                 {});
         }
         return;
     }
-    const ProfileIndex& index = *info.index;
-    const bool utf16Info = info.encoding == profile::Encoding::kUtf16Le;
-    constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> firstNameOf(index.SectionCount(), kNoName);
-    std::unordered_map<std::string_view, std::uint32_t> firstLineOf;
-    firstLineOf.reserve(list.names.size());
-
-    for (std::size_t i = 0; i < list.names.size(); ++i)
+    for (std::uint32_t number = 0; number < m_info.index->SectionCount(); ++number)
     {
-        const ListName& name = list.names[i];
-        const auto [first, isNew] = firstLineOf.emplace(name.text, name.line);
-        if (!isNew)
-        {
-            Add(findings, CheckedFile::kList, name.line, FindingId::kDuplicateName,
-                QuotedName(name.text) + " again (first on line " + std::to_string(first->second) +
-                    "): two rows",
-                {std::string(name.text)});
-            continue;
-        }
-        const std::string section = InfoSectionFor(name.text);
-        std::uint32_t number = index.FindSection(section);
-        if (number == ProfileIndex::kNoSection && utf16Info &&
-            KindOfText(name.text) == TextKind::kUtf8)
-        {
-            // The info file's texts are Windows-1252 here, as on Windows, so a UTF-8 name
-            // beyond ASCII never meets its section, though both are spelt alike.
-            number = index.FindSection(Utf8AsWindows1252(section));
-            if (number != ProfileIndex::kNoSection)
-            {
-                if (firstNameOf[number] == kNoName)
-                {
-                    firstNameOf[number] = i;
-                }
-                Add(findings, CheckedFile::kList, name.line, FindingId::kEncodingMismatch,
-                    EncodingMismatchMessage(name.text, info.sectionLines[number], listName,
-                                            infoName),
-                    {std::string(name.text), section});
-                continue;
-            }
-        }
-        if (number == ProfileIndex::kNoSection)
-        {
-            const bool empty = profile::TrimBlanks(section).empty();
-            std::string message =
-                empty ? QuotedName(name.text) +
-                            " gives the empty section name: its row shows no values"
-                      : "no section " + QuotedName(section) + " in " + infoName + " for " +
-                            QuotedName(name.text) + ": its row shows no values";
-            if (name.text.starts_with(profile::kUtf8Mark))
-            {
-                // An editor that saves UTF-8 with a mark puts it before the first name; the
-                // list shows the name without it, but it is part of the section's name.
-                message += " (the name starts with a UTF-8 byte-order mark, which is part of it)";
-            }
-            Add(findings, CheckedFile::kList, name.line, FindingId::kMissingSection,
-                std::move(message), {std::string(name.text), section});
-            continue;
-        }
-        if (BlankAtAnEnd(section))
-        {
-            Add(findings, CheckedFile::kList, name.line, FindingId::kReadDifferentlyOnWindows,
-                BlankAtSectionEndMessage(name.text, section), {std::string(name.text), section});
-        }
-        if (firstNameOf[number] == kNoName)
-        {
-            firstNameOf[number] = i;
-            continue;
-        }
-        const ListName& other = list.names[firstNameOf[number]];
-        const std::string sectionName(index.SectionName(number));
-        Add(findings, CheckedFile::kList, name.line, FindingId::kSectionCollision,
-            QuotedName(name.text) + " reads the same section " + QuotedName(sectionName) + " as " +
-                QuotedName(other.text) + " on line " + std::to_string(other.line) +
-                ": both rows show the same values",
-            {std::string(name.text), std::string(other.text), sectionName});
+        CheckSection(number, waiting);
     }
+}
 
-    for (std::uint32_t number = 0; number < index.SectionCount(); ++number)
+void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
+{
+    const ProfileIndex& index = *m_info.index;
+    const std::string_view sectionName = index.SectionName(number);
+    const std::uint32_t headingLine = m_info.sectionLines[number];
+    waiting.HandOnBefore(CheckedFile::kInfo, headingLine, true, m_sink);
+    if (m_firstNameOf[number] == kNoName)
     {
-        const std::string sectionName(index.SectionName(number));
-        const std::uint32_t headingLine = info.sectionLines[number];
-        if (firstNameOf[number] == kNoName)
+        Add(CheckedFile::kInfo, headingLine, FindingId::kUnreachedSection,
+            "section " + QuotedName(sectionName) + " is reached by no name in " + m_listName,
+            {Viewed(sectionName)});
+        return;
+    }
+    std::string missing;
+    std::vector<FindingName> names = {Viewed(sectionName)};
+    Findings values; // on the keys' lines, which may come in any order
+    for (const std::string_view key : kInfoKeys)
+    {
+        const std::uint32_t value = index.FindValueNumber(number, key);
+        if (value == ProfileIndex::kNoValue)
         {
-            Add(findings, CheckedFile::kInfo, headingLine, FindingId::kUnreachedSection,
-                "section " + QuotedName(sectionName) + " is reached by no name in " + listName,
-                {sectionName});
+            missing += (missing.empty() ? "" : ", ") + std::string(key);
+            names.push_back(Viewed(key));
             continue;
         }
-        std::string missing;
-        std::vector<std::string> names = {sectionName};
-        for (const std::string_view key : kInfoKeys)
+        const std::uint32_t valueLine = m_info.valueLines[value];
+        const std::string_view text = index.ValueAt(value);
+        if (m_info.valueLengths[value] > kMaxProfileValueLength)
         {
-            const std::uint32_t value = index.FindValueNumber(number, key);
-            if (value == ProfileIndex::kNoValue)
-            {
-                missing += (missing.empty() ? "" : ", ") + std::string(key);
-                names.emplace_back(key);
-                continue;
-            }
-            const std::uint32_t valueLine = info.valueLines[value];
-            if (info.valueLengths[value] > kMaxProfileValueLength)
-            {
-                Add(findings, CheckedFile::kInfo, valueLine, FindingId::kValueCut,
-                    std::string(key) + " of section " + QuotedName(sectionName) + " is " +
-                        std::to_string(info.valueLengths[value]) +
-                        " bytes long: it shows cut to its first " +
-                        std::to_string(kMaxProfileValueLength),
-                    {sectionName, std::string(key)});
-            }
-            if (key == kLevelKey && index.ValueAt(value).empty())
-            {
-                // Real lists leave the level of a game not rated empty.
-                Add(findings, CheckedFile::kInfo, valueLine, FindingId::kLevelEmpty,
-                    std::string(key) + " of section " + QuotedName(sectionName) +
-                        " is empty: the row shows no level",
-                    {sectionName});
-            }
-            else if (key == kLevelKey && !IsLevel(index.ValueAt(value)))
-            {
-                const std::string level(index.ValueAt(value));
-                Add(findings, CheckedFile::kInfo, valueLine, FindingId::kLevelOutOfScale,
-                    std::string(key) + " " + QuotedName(level) + " of section " +
-                        QuotedName(sectionName) + " is not a level of the scale 0 to 5",
-                    {sectionName, level});
-            }
+            values.push_back(Finding{CheckedFile::kInfo,
+                                     valueLine,
+                                     FindingId::kValueCut,
+                                     std::string(key) + " of section " + QuotedName(sectionName) +
+                                         " is " + std::to_string(m_info.valueLengths[value]) +
+                                         " bytes long: it shows cut to its first " +
+                                         std::to_string(kMaxProfileValueLength),
+                                     {Viewed(sectionName), Viewed(key)}});
         }
-        if (!missing.empty())
+        if (key == kLevelKey && text.empty())
         {
-            Add(findings, CheckedFile::kInfo, headingLine, FindingId::kMissingKey,
-                "section " + QuotedName(sectionName) + " has no " + missing +
-                    ": its row shows nothing there",
-                std::move(names));
+            // Real lists leave the level of a game not rated empty.
+            values.push_back(Finding{CheckedFile::kInfo,
+                                     valueLine,
+                                     FindingId::kLevelEmpty,
+                                     std::string(key) + " of section " + QuotedName(sectionName) +
+                                         " is empty: the row shows no level",
+                                     {Viewed(sectionName)}});
         }
+        else if (key == kLevelKey && !IsLevel(text))
+        {
+            values.push_back(Finding{CheckedFile::kInfo,
+                                     valueLine,
+                                     FindingId::kLevelOutOfScale,
+                                     std::string(key) + " " + QuotedName(text) + " of section " +
+                                         QuotedName(sectionName) +
+                                         " is not a level of the scale 0 to 5",
+                                     {Viewed(sectionName), Viewed(text)}});
+        }
+    }
+    if (!missing.empty())
+    {
+        Add(CheckedFile::kInfo, headingLine, FindingId::kMissingKey,
+            "section " + QuotedName(sectionName) + " has no " + missing +
+                ": its row shows nothing there",
+            std::move(names));
+    }
+    std::stable_sort(values.begin(), values.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    for (const Finding& finding : values)
+    {
+        waiting.HandOnBefore(CheckedFile::kInfo, finding.line, true, m_sink);
+        m_sink.Add(finding);
     }
 }
 
 } // namespace
 
-CheckResult CheckProgram(const FilesToCheck& files, const FindingSelection& selection)
+bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& sink)
 {
-    CheckResult result;
-    FindingCollector findings(selection);
-    for (const Finding& finding : files.findings)
-    {
-        findings.Add(finding);
-    }
-    const ListFileFacts list = ReadListFile(files[CheckedFile::kList].path, findings);
-    result.listReadable = list.readable;
+    const ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
     if (!list.readable)
     {
-        return result;
+        return false;
+    }
+    // The info and settings files are read before the list's names are checked, which need
+    // the info file's index: what their lines show waits for its turn, the first of each
+    // kind kept.
+    FindingCollector early(FindingSelection{{}, perKind});
+    Findings listFirst;
+    for (const Finding& finding : files.findings)
+    {
+        if (finding.file == CheckedFile::kList)
+        {
+            listFirst.push_back(finding);
+        }
+        else
+        {
+            early.Add(finding);
+        }
     }
     const ProfileFileFacts info =
-        ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo, findings);
-    CheckNamesAgainstSections(list, info, files, findings);
-    CheckSettingsFile(files[CheckedFile::kSettings].path, findings);
+        ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo, early);
+    const ProfileFileFacts settings = CheckSettingsFile(files[CheckedFile::kSettings].path, early);
 
-    ReportCounts& counts = result.counts;
-    counts.names = list.names.size();
-    counts.sections = info.index ? info.index->SectionCount() : 0;
-    counts.ignored = findings.Ignored();
-    for (const FindingKind& kind : kFindingKinds)
-    {
-        const std::size_t count = findings.Count(kind.id);
-        counts.byKind[static_cast<std::size_t>(kind.id)] = count;
-        (kind.severity == Severity::kError     ? counts.errors
-         : kind.severity == Severity::kWarning ? counts.warnings
-                                               : counts.notes) += count;
-    }
-    result.findings = findings.TakeFindings();
-    return result;
+    listFirst.insert(listFirst.end(), list.findings.begin(), list.findings.end());
+    WaitingFindings waitingInList(std::move(listFirst));
+    ProgramCheck check(files, list, info, sink);
+    check.CheckNames(waitingInList);
+    waitingInList.HandOnAll(sink);
+
+    WaitingFindings waiting(TakeKeptCountingTheRest(early, sink));
+    check.CheckSections(waiting);
+    waiting.HandOnAll(sink);
+    sink.Finish(list.names.size(), info.index ? info.index->SectionCount() : 0);
+    return true;
 }
 
 } // namespace vantorcl::check

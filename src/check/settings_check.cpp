@@ -11,11 +11,11 @@
 namespace vantorcl::check
 {
 
-void CheckSettingsFile(const std::filesystem::path& file, FindingCollector& findings)
+ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCollector& findings)
 {
-    const ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings, findings);
+    ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings, findings);
     // `names`: the key, and its value when it has one.
-    const auto add = [&](std::uint32_t line, std::string message, std::vector<std::string> names)
+    const auto add = [&](std::uint32_t line, std::string message, std::vector<FindingName> names)
     {
         findings.Add(CheckedFile::kSettings, line, FindingId::kSettings, std::move(message),
                      std::move(names));
@@ -28,7 +28,7 @@ void CheckSettingsFile(const std::filesystem::path& file, FindingCollector& find
                 "): clversion is empty and firstime reads as not 1, so the list "
                 "fills when the main window opens",
             {});
-        return;
+        return facts;
     }
     const profile::ProfileIndex& index = *facts.index;
     const std::uint32_t section = index.FindSection(kSettingsSection);
@@ -40,6 +40,8 @@ void CheckSettingsFile(const std::filesystem::path& file, FindingCollector& find
     { return value == profile::ProfileIndex::kNoValue ? sectionLine : facts.valueLines[value]; };
     const std::string versionKey(kListVersionKey);
     const std::string firstRunKey(kFirstRunKey);
+    const FindingName versionName = FindingName::Viewed(kListVersionKey);
+    const FindingName firstRunName = FindingName::Viewed(kFirstRunKey);
     std::string heading = "[";
     heading.append(kSettingsSection).push_back(']');
 
@@ -50,14 +52,14 @@ void CheckSettingsFile(const std::filesystem::path& file, FindingCollector& find
             "no " + versionKey + " in " + heading +
                 ": the caption, the hint and the About box show their fixed "
                 "texts alone",
-            {versionKey});
+            {versionName});
     }
     else if (index.ValueAt(version).empty())
     {
         add(keyLine(version),
             versionKey + " is empty: the caption, the hint and the About box show "
                          "their fixed texts alone",
-            {versionKey});
+            {versionName});
     }
     else if (facts.valueLengths[version] > kMaxProfileValueLength)
     {
@@ -65,7 +67,7 @@ void CheckSettingsFile(const std::filesystem::path& file, FindingCollector& find
                      versionKey + " is " + std::to_string(facts.valueLengths[version]) +
                          " bytes long: it shows cut to its first " +
                          std::to_string(kMaxProfileValueLength),
-                     {versionKey});
+                     {versionName});
     }
 
     const std::uint32_t firstRun = index.FindValueNumber(section, kFirstRunKey);
@@ -79,9 +81,10 @@ void CheckSettingsFile(const std::filesystem::path& file, FindingCollector& find
                  : firstRunKey + " " + QuotedName(firstRunText) + " is not a number") +
                 ": it reads as not 1, so the list fills when the main window opens",
             firstRun == profile::ProfileIndex::kNoValue
-                ? std::vector<std::string>{firstRunKey}
-                : std::vector<std::string>{firstRunKey, std::string(firstRunText)});
+                ? std::vector<FindingName>{firstRunName}
+                : std::vector<FindingName>{firstRunName, FindingName::Viewed(firstRunText)});
     }
+    return facts;
 }
 
 } // namespace vantorcl::check
