@@ -140,6 +140,16 @@ private:
     bool m_owned;
 };
 
+// The names of a finding, each moved in: a braced list would copy them, a name of its own
+// with them.
+template <class... Names> std::vector<FindingName> NamesOf(Names&&... names)
+{
+    std::vector<FindingName> all;
+    all.reserve(sizeof...(names));
+    (all.push_back(std::forward<Names>(names)), ...);
+    return all;
+}
+
 // One problem in one place. `line` is 1-based in `file`; 0 for the file as a whole.
 // `message` is bytes: the names in it are quoted with QuotedName. `names` are the names the
 // finding is about.

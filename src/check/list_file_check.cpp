@@ -21,7 +21,6 @@ ListFileFacts ReadListFile(const std::filesystem::path& file)
     {
         facts.bytes.reserve(static_cast<std::size_t>(size));
     }
-    std::vector<std::size_t> sizes; // by name, while `bytes` may still move
     EncodingTally encodings;
     TextTally text;
     std::uint32_t lfAloneFirst = 0;
@@ -39,20 +38,14 @@ ListFileFacts ReadListFile(const std::filesystem::path& file)
         }
         encodings.Add(line, number);
         text.Add(line, number);
+        facts.starts.push_back(facts.bytes.size());
+        facts.lines.push_back(number);
         facts.bytes.insert(facts.bytes.end(), line.begin(), line.end());
-        sizes.push_back(line.size());
-        facts.names.push_back(ListName{{}, number});
     }
     facts.readable = !reader.Failed();
     if (!facts.readable)
     {
         return facts;
-    }
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < facts.names.size(); ++i)
-    {
-        facts.names[i].text = std::string_view(facts.bytes.data() + offset, sizes[i]);
-        offset += sizes[i];
     }
     // Made as the lines come, they go where the report has them: not-text on the file as a
     // whole, the other two on their lines, in this order when those are one.

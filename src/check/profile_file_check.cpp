@@ -1,11 +1,14 @@
 #include "check/profile_file_check.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "check/text_bytes.h"
 #include "check/windows_reading.h"
+#include "data/ascii_case.h"
 #include "data/profile_cache.h"
+#include "data/profile_reader.h"
 
 namespace vantorcl::check
 {
@@ -19,10 +22,11 @@ using profile::ProfileLine;
 class FactCollector final : public profile::ProfileLineListener
 {
 public:
-    FactCollector(ProfileFileFacts& facts, FindingCollector& findings, CheckedFile file,
-                  bool afterMark)
-        : m_facts(facts), m_findings(findings), m_file(file), m_afterMark(afterMark)
+    FactCollector(ProfileFileFacts& facts, std::span<const std::string_view> keys,
+                  FindingCollector& findings, CheckedFile file, bool afterMark)
+        : m_facts(facts), m_keys(keys), m_findings(findings), m_file(file), m_afterMark(afterMark)
     {
+        m_facts.keyCount = keys.size();
     }
 
     void OnLine(const ProfileLine& line) override
@@ -97,7 +101,9 @@ private:
             return;
         }
         m_facts.sectionLines.push_back(line.number);
+        m_facts.keyLines.resize(m_facts.keyLines.size() + m_keys.size(), 0);
         m_section = line.name;
+        m_sectionLines.clear();
     }
 
     void OnKey(const ProfileLine& line)
@@ -109,18 +115,33 @@ private:
         {
             return;
         }
+        // Keys are read in the latest section, whose values are numbered on from its first.
         if (line.repeat)
         {
-            const std::string_view section = m_section; // keys are read in the latest section
+            const std::uint32_t first = m_sectionLines[line.valueNumber - m_sectionFirstValue];
             Add(line.number, FindingId::kRepeatedKey,
-                "key " + QuotedName(key) + " again in section " + QuotedName(section) +
-                    " (first on line " + std::to_string(m_facts.valueLines[line.valueNumber]) +
-                    "): this line is ignored",
-                {FindingName::Viewed(section), FindingName::Viewed(key)});
+                "key " + QuotedName(key) + " again in section " + QuotedName(m_section) +
+                    " (first on line " + std::to_string(first) + "): this line is ignored",
+                {FindingName::Viewed(m_section), FindingName::Viewed(key)});
             return;
         }
-        m_facts.valueLines.push_back(line.number);
-        m_facts.valueLengths.push_back(static_cast<std::uint32_t>(line.value.size()));
+        if (m_sectionLines.empty())
+        {
+            m_sectionFirstValue = line.valueNumber;
+        }
+        m_sectionLines.push_back(line.number);
+        if (line.value.size() > kMaxProfileValueLength)
+        {
+            m_facts.cutValues.emplace_back(line.valueNumber,
+                                           static_cast<std::uint32_t>(line.value.size()));
+        }
+        for (std::size_t i = 0; i < m_keys.size(); ++i)
+        {
+            if (EqualIgnoringAsciiCase(key, m_keys[i]))
+            {
+                m_facts.keyLines[line.section * m_keys.size() + i] = line.number;
+            }
+        }
     }
 
     void ReportControlByte(std::uint32_t line, std::string_view text, const std::string& where)
@@ -134,18 +155,34 @@ private:
     }
 
     ProfileFileFacts& m_facts;
+    const std::span<const std::string_view> m_keys;
     FindingCollector& m_findings;
     const CheckedFile m_file;
     const bool m_afterMark;
     EncodingTally m_tally;
     TextTally m_text;
     std::string_view m_section; // the name of the latest section read, in the index's text
+    // The lines of that section's values, by value number from the first.
+    std::vector<std::uint32_t> m_sectionLines;
+    std::uint32_t m_sectionFirstValue = 0;
 };
 
 } // namespace
 
+std::optional<std::uint32_t> ProfileFileFacts::CutLength(std::uint32_t value) const
+{
+    const auto found = std::lower_bound(cutValues.begin(), cutValues.end(), value,
+                                        [](const std::pair<std::uint32_t, std::uint32_t>& cut,
+                                           std::uint32_t v) { return cut.first < v; });
+    if (found == cutValues.end() || found->first != value)
+    {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which,
-                                 FindingCollector& findings)
+                                 std::span<const std::string_view> keys, FindingCollector& findings)
 {
     ProfileFileFacts facts;
     std::string bytes;
@@ -155,7 +192,8 @@ ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile 
         return facts;
     }
     facts.encoding = profile::DetectEncoding(bytes);
-    FactCollector collector(facts, findings, which, facts.encoding == profile::Encoding::kUtf8Bom);
+    FactCollector collector(facts, keys, findings, which,
+                            facts.encoding == profile::Encoding::kUtf8Bom);
     facts.index = profile::IndexFileBytes(bytes, &collector);
     collector.Finish(facts.encoding != profile::Encoding::kUtf16Le);
     return facts;

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/finding_collector.h"
@@ -13,7 +17,8 @@ namespace vantorcl::check
 
 // What one reading of a profile file (the info file or the settings file) tells the checker.
 // The file is read and indexed by the profile reader's own code, so every lookup the checker
-// makes in `index` finds what the viewer's reads find.
+// makes in `index` finds what the viewer's reads find. Besides the index it holds a few bytes
+// a section, whatever else the file has.
 struct ProfileFileFacts
 {
     // Null when the file cannot be read (the viewer then reads every value as empty).
@@ -22,15 +27,27 @@ struct ProfileFileFacts
     profile::Encoding encoding = profile::Encoding::kBytes;
     // By section number: the line of its first heading.
     std::vector<std::uint32_t> sectionLines;
-    // By value number: the line of the key, and the length of the value before it is cut.
-    std::vector<std::uint32_t> valueLines;
-    std::vector<std::uint32_t> valueLengths;
+
+    // The line of the value of `keys[key]` (the keys it was read for) in section `section`,
+    // 0 when the section has none.
+    std::uint32_t KeyLine(std::uint32_t section, std::size_t key) const
+    {
+        return keyLines[section * keyCount + key];
+    }
+    // The length of value `value` before it was cut to kMaxProfileValueLength, when it was.
+    std::optional<std::uint32_t> CutLength(std::uint32_t value) const;
+
+    std::size_t keyCount = 0;
+    std::vector<std::uint32_t> keyLines; // by section, then key
+    // The values longer than kMaxProfileValueLength, by value number: their whole lengths.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> cutValues;
 };
 
 // Reads the file, and adds to `findings` what its lines alone show: repeated-section,
 // repeated-key, read-differently-on-windows (headings, a byte-order mark), control-character,
-// not-text, mixed-encoding.
+// not-text, mixed-encoding. The facts hold the lines of the values of `keys`.
 ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which,
+                                 std::span<const std::string_view> keys,
                                  FindingCollector& findings);
 
 } // namespace vantorcl::check

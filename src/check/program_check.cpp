@@ -1,9 +1,10 @@
 #include "check/program_check.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,48 @@ Findings TakeKeptCountingTheRest(FindingCollector& collector, FindingSink& sink)
     return kept;
 }
 
+// The first of each distinct list name, for duplicate-name: open addressing over the numbers
+// of the names, sized once for all of them and at most half full, a few bytes a name.
+class FirstNames final
+{
+public:
+    explicit FirstNames(const ListFileFacts& list) : m_list(list)
+    {
+        std::size_t size = 16;
+        while (size < 2 * list.NameCount())
+        {
+            size *= 2;
+        }
+        m_slots.assign(size, kEmpty);
+    }
+
+    // The number of the first name whose text is that of name `i`: `i` when it is the first.
+    // The names are asked for in their order.
+    std::uint32_t FirstOf(std::uint32_t i)
+    {
+        const std::string_view text = m_list.Name(i).text;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(text)&mask;; slot = (slot + 1) & mask)
+        {
+            if (m_slots[slot] == kEmpty)
+            {
+                m_slots[slot] = i;
+                return i;
+            }
+            if (m_list.Name(m_slots[slot]).text == text)
+            {
+                return m_slots[slot];
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFF'FFFFu;
+
+    const ListFileFacts& m_list;
+    std::vector<std::uint32_t> m_slots;
+};
+
 // One run over the files read: the list's names against the info file's sections, each
 // section against the names that reach it, every finding handed on in report order.
 class ProgramCheck final
@@ -162,7 +205,7 @@ public:
     void CheckSections(WaitingFindings& waiting);
 
 private:
-    static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kNoName = 0xFFFF'FFFFu;
 
     void Add(CheckedFile file, std::uint32_t line, FindingId id, std::string message,
              std::vector<FindingName> names)
@@ -170,11 +213,11 @@ private:
         m_sink.Add(Finding{file, line, id, std::move(message), std::move(names)});
     }
     void CheckControlBytes(const ListName& name);
-    void CheckName(std::size_t i);
+    void CheckName(std::uint32_t i);
     // The number of the section that list name `i` reaches, found by a UTF-8 name beyond a
     // UTF-16LE info file only as the encoding-mismatch it then is; kNoSection when it reaches
     // none (and has been told of, `section` then moved into the finding).
-    std::uint32_t SectionOfName(std::size_t i, std::string& section);
+    std::uint32_t SectionOfName(std::uint32_t i, std::string& section);
     void CheckSection(std::uint32_t number, WaitingFindings& waiting);
 
     const FilesToCheck& m_files;
@@ -183,8 +226,8 @@ private:
     FindingSink& m_sink;
     const std::string m_listName;
     const std::string m_infoName;
-    std::vector<std::size_t> m_firstNameOf; // by section: the first list name reaching it
-    std::unordered_map<std::string_view, std::uint32_t> m_firstLineOf; // by name
+    std::vector<std::uint32_t> m_firstNameOf; // by section: the first list name reaching it
+    std::optional<FirstNames> m_firstNames;
 };
 
 void ProgramCheck::CheckNames(WaitingFindings& waiting)
@@ -193,16 +236,16 @@ void ProgramCheck::CheckNames(WaitingFindings& waiting)
     {
         m_firstNameOf.assign(m_info.index->SectionCount(), kNoName);
     }
-    m_firstLineOf.reserve(m_list.names.size());
-    for (std::size_t i = 0; i < m_list.names.size(); ++i)
+    m_firstNames.emplace(m_list);
+    for (std::uint32_t i = 0; i < m_list.NameCount(); ++i)
     {
-        const ListName& name = m_list.names[i];
+        const ListName name = m_list.Name(i);
         waiting.HandOnBefore(CheckedFile::kList, name.line, false, m_sink);
         CheckControlBytes(name);
         waiting.HandOnBefore(CheckedFile::kList, name.line, true, m_sink);
         CheckName(i);
     }
-    std::unordered_map<std::string_view, std::uint32_t>().swap(m_firstLineOf);
+    m_firstNames.reset();
 }
 
 void ProgramCheck::CheckControlBytes(const ListName& name)
@@ -216,19 +259,19 @@ void ProgramCheck::CheckControlBytes(const ListName& name)
     }
 }
 
-void ProgramCheck::CheckName(std::size_t i)
+void ProgramCheck::CheckName(std::uint32_t i)
 {
     if (!m_info.index)
     {
         return; // the info file says so itself, once for every name
     }
-    const ListName& name = m_list.names[i];
-    const auto [first, isNew] = m_firstLineOf.emplace(name.text, name.line);
-    if (!isNew)
+    const ListName name = m_list.Name(i);
+    const std::uint32_t first = m_firstNames->FirstOf(i);
+    if (first != i)
     {
         Add(CheckedFile::kList, name.line, FindingId::kDuplicateName,
-            QuotedName(name.text) + " again (first on line " + std::to_string(first->second) +
-                "): two rows",
+            QuotedName(name.text) + " again (first on line " +
+                std::to_string(m_list.Name(first).line) + "): two rows",
             {Viewed(name.text)});
         return;
     }
@@ -242,14 +285,14 @@ void ProgramCheck::CheckName(std::size_t i)
     {
         std::string message = BlankAtSectionEndMessage(name.text, section);
         Add(CheckedFile::kList, name.line, FindingId::kReadDifferentlyOnWindows, std::move(message),
-            {Viewed(name.text), FindingName::Owned(std::move(section))});
+            NamesOf(Viewed(name.text), FindingName::Owned(std::move(section))));
     }
     if (m_firstNameOf[number] == kNoName)
     {
         m_firstNameOf[number] = i;
         return;
     }
-    const ListName& other = m_list.names[m_firstNameOf[number]];
+    const ListName other = m_list.Name(m_firstNameOf[number]);
     const std::string_view sectionName = m_info.index->SectionName(number);
     Add(CheckedFile::kList, name.line, FindingId::kSectionCollision,
         QuotedName(name.text) + " reads the same section " + QuotedName(sectionName) + " as " +
@@ -258,9 +301,9 @@ void ProgramCheck::CheckName(std::size_t i)
         {Viewed(name.text), Viewed(other.text), Viewed(sectionName)});
 }
 
-std::uint32_t ProgramCheck::SectionOfName(std::size_t i, std::string& section)
+std::uint32_t ProgramCheck::SectionOfName(std::uint32_t i, std::string& section)
 {
-    const ListName& name = m_list.names[i];
+    const ListName name = m_list.Name(i);
     const ProfileIndex& index = *m_info.index;
     const std::uint32_t number = index.FindSection(section);
     if (number != ProfileIndex::kNoSection)
@@ -281,13 +324,13 @@ std::uint32_t ProgramCheck::SectionOfName(std::size_t i, std::string& section)
             std::string message = EncodingMismatchMessage(name.text, m_info.sectionLines[spelt],
                                                           m_listName, m_infoName);
             Add(CheckedFile::kList, name.line, FindingId::kEncodingMismatch, std::move(message),
-                {Viewed(name.text), FindingName::Owned(std::move(section))});
+                NamesOf(Viewed(name.text), FindingName::Owned(std::move(section))));
             return ProfileIndex::kNoSection;
         }
     }
     std::string message = MissingSectionMessage(name.text, section, m_infoName);
     Add(CheckedFile::kList, name.line, FindingId::kMissingSection, std::move(message),
-        {Viewed(name.text), FindingName::Owned(std::move(section))});
+        NamesOf(Viewed(name.text), FindingName::Owned(std::move(section))));
     return ProfileIndex::kNoSection;
 }
 
@@ -296,7 +339,7 @@ void ProgramCheck::CheckSections(WaitingFindings& waiting)
     if (!m_info.index)
     {
         waiting.HandOnBefore(CheckedFile::kInfo, 0, true, m_sink);
-        if (!m_list.names.empty())
+        if (m_list.NameCount() != 0)
         {
             Add(CheckedFile::kInfo, 0, FindingId::kMissingSection,
                 "cannot be read (" + WhyUnreadable(m_files[CheckedFile::kInfo].path) +
@@ -327,8 +370,9 @@ void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
     std::string missing;
     std::vector<FindingName> names = {Viewed(sectionName)};
     Findings values; // on the keys' lines, which may come in any order
-    for (const std::string_view key : kInfoKeys)
+    for (std::size_t k = 0; k < kInfoKeys.size(); ++k)
     {
+        const std::string_view key = kInfoKeys[k];
         const std::uint32_t value = index.FindValueNumber(number, key);
         if (value == ProfileIndex::kNoValue)
         {
@@ -336,15 +380,15 @@ void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
             names.push_back(Viewed(key));
             continue;
         }
-        const std::uint32_t valueLine = m_info.valueLines[value];
+        const std::uint32_t valueLine = m_info.KeyLine(number, k);
         const std::string_view text = index.ValueAt(value);
-        if (m_info.valueLengths[value] > kMaxProfileValueLength)
+        if (const std::optional<std::uint32_t> length = m_info.CutLength(value))
         {
             values.push_back(Finding{CheckedFile::kInfo,
                                      valueLine,
                                      FindingId::kValueCut,
                                      std::string(key) + " of section " + QuotedName(sectionName) +
-                                         " is " + std::to_string(m_info.valueLengths[value]) +
+                                         " is " + std::to_string(*length) +
                                          " bytes long: it shows cut to its first " +
                                          std::to_string(kMaxProfileValueLength),
                                      {Viewed(sectionName), Viewed(key)}});
@@ -390,14 +434,9 @@ void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
 
 bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& sink)
 {
-    const ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
-    if (!list.readable)
-    {
-        return false;
-    }
-    // The info and settings files are read before the list's names are checked, which need
-    // the info file's index: what their lines show waits for its turn, the first of each
-    // kind kept.
+    // The info and settings files are read before the list, whose names need the info file's
+    // index (and so what indexing takes meanwhile is not taken beside the list's names): what
+    // their lines show waits for its turn, the first of each kind kept.
     FindingCollector early(FindingSelection{{}, perKind});
     Findings listFirst;
     for (const Finding& finding : files.findings)
@@ -412,8 +451,13 @@ bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& s
         }
     }
     const ProfileFileFacts info =
-        ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo, early);
+        ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo, kInfoKeys, early);
     const ProfileFileFacts settings = CheckSettingsFile(files[CheckedFile::kSettings].path, early);
+    const ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
+    if (!list.readable)
+    {
+        return false;
+    }
 
     listFirst.insert(listFirst.end(), list.findings.begin(), list.findings.end());
     WaitingFindings waitingInList(std::move(listFirst));
@@ -424,7 +468,7 @@ bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& s
     WaitingFindings waiting(TakeKeptCountingTheRest(early, sink));
     check.CheckSections(waiting);
     waiting.HandOnAll(sink);
-    sink.Finish(list.names.size(), info.index ? info.index->SectionCount() : 0);
+    sink.Finish(list.NameCount(), info.index ? info.index->SectionCount() : 0);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "check/settings_check.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "check/profile_file_check.h"
 #include "check/text_bytes.h"
@@ -13,7 +16,9 @@ namespace vantorcl::check
 
 ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCollector& findings)
 {
-    ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings, findings);
+    // The keys whose lines the findings name, in this order.
+    static constexpr std::array<std::string_view, 2> kKeys = {kListVersionKey, kFirstRunKey};
+    ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings, kKeys, findings);
     // `names`: the key, and its value when it has one.
     const auto add = [&](std::uint32_t line, std::string message, std::vector<FindingName> names)
     {
@@ -36,8 +41,9 @@ ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCol
     // there is no section.
     const std::uint32_t sectionLine =
         section == profile::ProfileIndex::kNoSection ? 0 : facts.sectionLines[section];
-    const auto keyLine = [&](std::uint32_t value)
-    { return value == profile::ProfileIndex::kNoValue ? sectionLine : facts.valueLines[value]; };
+    const auto keyLine = [&](std::uint32_t value, std::size_t key) {
+        return value == profile::ProfileIndex::kNoValue ? sectionLine : facts.KeyLine(section, key);
+    };
     const std::string versionKey(kListVersionKey);
     const std::string firstRunKey(kFirstRunKey);
     const FindingName versionName = FindingName::Viewed(kListVersionKey);
@@ -56,15 +62,15 @@ ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCol
     }
     else if (index.ValueAt(version).empty())
     {
-        add(keyLine(version),
+        add(keyLine(version, 0),
             versionKey + " is empty: the caption, the hint and the About box show "
                          "their fixed texts alone",
             {versionName});
     }
-    else if (facts.valueLengths[version] > kMaxProfileValueLength)
+    else if (const std::optional<std::uint32_t> length = facts.CutLength(version))
     {
-        findings.Add(CheckedFile::kSettings, keyLine(version), FindingId::kValueCut,
-                     versionKey + " is " + std::to_string(facts.valueLengths[version]) +
+        findings.Add(CheckedFile::kSettings, keyLine(version, 0), FindingId::kValueCut,
+                     versionKey + " is " + std::to_string(*length) +
                          " bytes long: it shows cut to its first " +
                          std::to_string(kMaxProfileValueLength),
                      {versionName});
@@ -75,7 +81,7 @@ ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCol
         firstRun == profile::ProfileIndex::kNoValue ? std::string_view() : index.ValueAt(firstRun);
     if (!ReadsAsNumber(firstRunText))
     {
-        add(keyLine(firstRun),
+        add(keyLine(firstRun, 1),
             (firstRun == profile::ProfileIndex::kNoValue
                  ? "no " + firstRunKey + " in " + heading
                  : firstRunKey + " " + QuotedName(firstRunText) + " is not a number") +
