@@ -162,6 +162,12 @@ TEST_F(CommandLineTest, UsageErrorsAndAnUnreadableListGiveExitStatusTwo)
         {"a value for --summary", {"--summary=1"}, "option \"--summary\" takes no value", true},
         {"a value for --all", {"--all=yes"}, "option \"--all\" takes no value", true},
         {"a short option that is not one", {"-x"}, "unknown option \"-x\"", true},
+        {"a value for a short option", {"-h=1"}, "unknown option \"-h=1\"", true},
+        {"an empty file after =", {"--info=", Dir()}, "option \"--info\" needs a file", true},
+        {"--ignore without its value",
+         {Dir(), "--ignore"},
+         "option \"--ignore\" needs finding ids",
+         true},
         {"a missing directory is named as the directory",
          {(m_dir.Path() / "nowhere").string()},
          "nowhere: cannot be read as a directory: " +
