@@ -11,6 +11,40 @@
 namespace vantorcl::check
 {
 
+namespace
+{
+
+// What the list's lines show together, in report order: not-text on the file as a whole, the
+// LF-alone line ends and mixed-encoding on their lines, in this order when those are one.
+Findings LinesTogether(const TextTally& text, std::uint32_t lfAloneFirst,
+                       std::uint32_t lfAloneCount, const EncodingTally& encodings)
+{
+    Findings findings;
+    if (std::optional<Finding> notText =
+            text.Result(CheckedFile::kList, "names",
+                        "the viewer shows each of its lines as a name all the same"))
+    {
+        findings.push_back(std::move(*notText));
+    }
+    if (lfAloneCount > 0)
+    {
+        findings.push_back(Finding{CheckedFile::kList,
+                                   lfAloneFirst,
+                                   FindingId::kReadDifferentlyOnWindows,
+                                   LfAloneMessage(lfAloneCount),
+                                   {}});
+    }
+    if (std::optional<Finding> mixed = encodings.Result(CheckedFile::kList))
+    {
+        findings.push_back(std::move(*mixed));
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings;
+}
+
+} // namespace
+
 ListFileFacts ReadListFile(const std::filesystem::path& file)
 {
     ListFileFacts facts;
@@ -47,29 +81,7 @@ ListFileFacts ReadListFile(const std::filesystem::path& file)
     {
         return facts;
     }
-    // Made as the lines come, they go where the report has them: not-text on the file as a
-    // whole, the other two on their lines, in this order when those are one.
-    Findings& findings = facts.findings;
-    if (std::optional<Finding> notText =
-            text.Result(CheckedFile::kList, "names",
-                        "the viewer shows each of its lines as a name all the same"))
-    {
-        findings.push_back(std::move(*notText));
-    }
-    if (lfAloneCount > 0)
-    {
-        findings.push_back(Finding{CheckedFile::kList,
-                                   lfAloneFirst,
-                                   FindingId::kReadDifferentlyOnWindows,
-                                   LfAloneMessage(lfAloneCount),
-                                   {}});
-    }
-    if (std::optional<Finding> mixed = encodings.Result(CheckedFile::kList))
-    {
-        findings.push_back(std::move(*mixed));
-    }
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    facts.findings = LinesTogether(text, lfAloneFirst, lfAloneCount, encodings);
     return facts;
 }
 

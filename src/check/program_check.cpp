@@ -219,6 +219,9 @@ private:
     // none (and has been told of, `section` then moved into the finding).
     std::uint32_t SectionOfName(std::uint32_t i, std::string& section);
     void CheckSection(std::uint32_t number, WaitingFindings& waiting);
+    // What value `value`, of kInfoKeys[k] in section `number`, shows, into `values`.
+    void CheckValue(std::uint32_t number, std::size_t k, std::uint32_t value,
+                    Findings& values) const;
 
     const FilesToCheck& m_files;
     const ListFileFacts& m_list;
@@ -372,47 +375,14 @@ void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
     Findings values; // on the keys' lines, which may come in any order
     for (std::size_t k = 0; k < kInfoKeys.size(); ++k)
     {
-        const std::string_view key = kInfoKeys[k];
-        const std::uint32_t value = index.FindValueNumber(number, key);
+        const std::uint32_t value = index.FindValueNumber(number, kInfoKeys[k]);
         if (value == ProfileIndex::kNoValue)
         {
-            missing += (missing.empty() ? "" : ", ") + std::string(key);
-            names.push_back(Viewed(key));
+            missing += (missing.empty() ? "" : ", ") + std::string(kInfoKeys[k]);
+            names.push_back(Viewed(kInfoKeys[k]));
             continue;
         }
-        const std::uint32_t valueLine = m_info.KeyLine(number, k);
-        const std::string_view text = index.ValueAt(value);
-        if (const std::optional<std::uint32_t> length = m_info.CutLength(value))
-        {
-            values.push_back(Finding{CheckedFile::kInfo,
-                                     valueLine,
-                                     FindingId::kValueCut,
-                                     std::string(key) + " of section " + QuotedName(sectionName) +
-                                         " is " + std::to_string(*length) +
-                                         " bytes long: it shows cut to its first " +
-                                         std::to_string(kMaxProfileValueLength),
-                                     {Viewed(sectionName), Viewed(key)}});
-        }
-        if (key == kLevelKey && text.empty())
-        {
-            // Real lists leave the level of a game not rated empty.
-            values.push_back(Finding{CheckedFile::kInfo,
-                                     valueLine,
-                                     FindingId::kLevelEmpty,
-                                     std::string(key) + " of section " + QuotedName(sectionName) +
-                                         " is empty: the row shows no level",
-                                     {Viewed(sectionName)}});
-        }
-        else if (key == kLevelKey && !IsLevel(text))
-        {
-            values.push_back(Finding{CheckedFile::kInfo,
-                                     valueLine,
-                                     FindingId::kLevelOutOfScale,
-                                     std::string(key) + " " + QuotedName(text) + " of section " +
-                                         QuotedName(sectionName) +
-                                         " is not a level of the scale 0 to 5",
-                                     {Viewed(sectionName), Viewed(text)}});
-        }
+        CheckValue(number, k, value, values);
     }
     if (!missing.empty())
     {
@@ -427,6 +397,50 @@ void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
     {
         waiting.HandOnBefore(CheckedFile::kInfo, finding.line, true, m_sink);
         m_sink.Add(finding);
+    }
+}
+
+void ProgramCheck::CheckValue(std::uint32_t number, std::size_t k, std::uint32_t value,
+                              Findings& values) const
+{
+    const ProfileIndex& index = *m_info.index;
+    const std::string_view sectionName = index.SectionName(number);
+    const std::string key(kInfoKeys[k]);
+    const std::uint32_t line = m_info.KeyLine(number, k);
+    const std::string_view text = index.ValueAt(value);
+    if (const std::optional<std::uint32_t> length = m_info.CutLength(value))
+    {
+        values.push_back(Finding{
+            CheckedFile::kInfo,
+            line,
+            FindingId::kValueCut,
+            key + " of section " + QuotedName(sectionName) + " is " + std::to_string(*length) +
+                " bytes long: it shows cut to its first " + std::to_string(kMaxProfileValueLength),
+            {Viewed(sectionName), Viewed(kInfoKeys[k])}});
+    }
+    if (kInfoKeys[k] != kLevelKey)
+    {
+        return;
+    }
+    if (text.empty())
+    {
+        // Real lists leave the level of a game not rated empty.
+        values.push_back(Finding{CheckedFile::kInfo,
+                                 line,
+                                 FindingId::kLevelEmpty,
+                                 key + " of section " + QuotedName(sectionName) +
+                                     " is empty: the row shows no level",
+                                 {Viewed(sectionName)}});
+    }
+    else if (!IsLevel(text))
+    {
+        values.push_back(Finding{CheckedFile::kInfo,
+                                 line,
+                                 FindingId::kLevelOutOfScale,
+                                 key + " " + QuotedName(text) + " of section " +
+                                     QuotedName(sectionName) +
+                                     " is not a level of the scale 0 to 5",
+                                 {Viewed(sectionName), Viewed(text)}});
     }
 }
 
