@@ -1,6 +1,7 @@
 // vantorcl-check over a random program directory: every finding stands on a line of its file,
 // in file and line order, and what it says of a list name or a value agrees with the naive
-// reader of the tests. Both reports are written, to memory. The input is the list file,
+// reader of the tests. Both reports are written, to memory; a run whose lines are told again
+// (its sink keeps no finding) gives the same findings. The input is the list file,
 // kSeparator, the info file, kSeparator, the settings file; a file whose part is missing
 // (fewer separators) is not there.
 
@@ -64,6 +65,7 @@ std::string NaiveValue(std::string_view section, std::string_view key,
 class Recorder final : public vantorcl::check::FindingSink
 {
 public:
+    bool KeepsFindings() const override { return false; } // it copies them
     void Add(const Finding& finding) override
     {
         Finding copy = finding;
@@ -85,6 +87,12 @@ class Tee final : public vantorcl::check::FindingSink
 {
 public:
     explicit Tee(std::vector<vantorcl::check::FindingSink*> sinks) : m_sinks(std::move(sinks)) {}
+    bool KeepsFindings() const override
+    {
+        return std::any_of(m_sinks.begin(), m_sinks.end(),
+                           [](const vantorcl::check::FindingSink* sink)
+                           { return sink->KeepsFindings(); });
+    }
     void Add(const Finding& finding) override
     {
         for (vantorcl::check::FindingSink* sink : m_sinks)
@@ -168,6 +176,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!check::CheckProgram(files, check::kEveryFinding, tee))
     {
         Fail("the list file was not read");
+    }
+    // A sink that keeps no finding has the info and settings files' lines told again: the same
+    // findings, in the same order.
+    Recorder again;
+    check::CheckProgram(files, check::kEveryFinding, again);
+    if (again.findings.size() != result.findings.size())
+    {
+        Fail("the lines told again give another number of findings");
+    }
+    for (std::size_t i = 0; i < again.findings.size(); ++i)
+    {
+        const Finding& a = result.findings[i];
+        const Finding& b = again.findings[i];
+        bool same = a.file == b.file && a.line == b.line && a.id == b.id &&
+                    a.message == b.message && a.names.size() == b.names.size();
+        for (std::size_t n = 0; same && n < a.names.size(); ++n)
+        {
+            same = a.names[n].Text() == b.names[n].Text();
+        }
+        if (!same)
+        {
+            Fail("a finding of the lines told again is another", b);
+        }
     }
 
     std::array<std::vector<std::string_view>, 3> lines;

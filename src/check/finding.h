@@ -166,11 +166,13 @@ using Findings = std::vector<Finding>;
 
 // Where a run's findings go, in report order: by file (list, info, settings), then by line,
 // findings on one line in the order they were made. The names a finding views stay valid
-// until Finish.
+// until Finish for a sink that keeps findings; for one that does not, only during Add.
 class FindingSink
 {
 public:
     virtual ~FindingSink() = default;
+    // Whether findings handed to Add are kept, with their views, until Finish.
+    virtual bool KeepsFindings() const = 0;
     virtual void Add(const Finding& finding) = 0;
     // `count` more findings of the kind were made after those handed to Add: they are only
     // counted (a run keeps no more of a kind than its report shows).

@@ -23,13 +23,24 @@ class FactCollector final : public profile::ProfileLineListener
 {
 public:
     FactCollector(ProfileFileFacts& facts, std::span<const std::string_view> keys,
-                  FindingCollector& findings, CheckedFile file, bool afterMark)
-        : m_facts(facts), m_keys(keys), m_findings(findings), m_file(file), m_afterMark(afterMark)
+                  const LineFindings& findings, CheckedFile file, bool afterMark,
+                  profile::ProfileLineListener* after = nullptr)
+        : m_facts(facts), m_keys(keys), m_findings(findings), m_file(file), m_afterMark(afterMark),
+          m_after(after), m_record(after == nullptr)
     {
         m_facts.keyCount = keys.size();
     }
 
     void OnLine(const ProfileLine& line) override
+    {
+        OnLineItself(line);
+        if (m_after != nullptr)
+        {
+            m_after->OnLine(line);
+        }
+    }
+
+    void OnLineItself(const ProfileLine& line)
     {
         m_tally.Add(line.text, line.number);
         if (line.kind != ProfileLine::Kind::kBlank)
@@ -48,13 +59,14 @@ public:
 
     // `encodings`: whether the lines may mix encodings (a file converted from UTF-16 has one
     // encoding by its making).
+    // Those findings into the facts, in report order.
     void Finish(bool encodings)
     {
         if (std::optional<Finding> notText =
                 m_text.Result(m_file, "lines that are not blank",
                               "the viewer reads what headings and keys its bytes happen to make"))
         {
-            m_findings.Add(std::move(*notText));
+            m_facts.findings.push_back(std::move(*notText));
         }
         if (!encodings)
         {
@@ -62,14 +74,17 @@ public:
         }
         if (std::optional<Finding> mixed = m_tally.Result(m_file))
         {
-            m_findings.Add(std::move(*mixed));
+            m_facts.findings.push_back(std::move(*mixed));
         }
     }
 
 private:
     void Add(std::uint32_t line, FindingId id, std::string message, std::vector<FindingName> names)
     {
-        m_findings.Add(m_file, line, id, std::move(message), std::move(names));
+        if (m_findings)
+        {
+            m_findings(Finding{m_file, line, id, std::move(message), std::move(names)});
+        }
     }
 
     void OnHeading(const ProfileLine& line)
@@ -100,8 +115,11 @@ private:
                 {FindingName::Viewed(line.name)});
             return;
         }
-        m_facts.sectionLines.push_back(line.number);
-        m_facts.keyLines.resize(m_facts.keyLines.size() + m_keys.size(), 0);
+        if (m_record)
+        {
+            m_facts.sectionLines.push_back(line.number);
+            m_facts.keyLines.resize(m_facts.keyLines.size() + m_keys.size(), 0);
+        }
         m_section = line.name;
         m_sectionLines.clear();
     }
@@ -130,6 +148,10 @@ private:
             m_sectionFirstValue = line.valueNumber;
         }
         m_sectionLines.push_back(line.number);
+        if (!m_record)
+        {
+            return;
+        }
         if (line.value.size() > kMaxProfileValueLength)
         {
             m_facts.cutValues.emplace_back(line.valueNumber,
@@ -156,9 +178,12 @@ private:
 
     ProfileFileFacts& m_facts;
     const std::span<const std::string_view> m_keys;
-    FindingCollector& m_findings;
+    const LineFindings& m_findings;
     const CheckedFile m_file;
     const bool m_afterMark;
+    profile::ProfileLineListener* const m_after;
+    // Whether the facts are recorded: not when the lines are told again, the facts made then.
+    const bool m_record;
     EncodingTally m_tally;
     TextTally m_text;
     std::string_view m_section; // the name of the latest section read, in the index's text
@@ -182,7 +207,8 @@ std::optional<std::uint32_t> ProfileFileFacts::CutLength(std::uint32_t value) co
 }
 
 ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which,
-                                 std::span<const std::string_view> keys, FindingCollector& findings)
+                                 std::span<const std::string_view> keys,
+                                 const LineFindings& findings)
 {
     ProfileFileFacts facts;
     std::string bytes;
@@ -197,6 +223,21 @@ ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile 
     facts.index = profile::IndexFileBytes(bytes, &collector);
     collector.Finish(facts.encoding != profile::Encoding::kUtf16Le);
     return facts;
+}
+
+void TellLinesAgain(ProfileFileFacts& facts, CheckedFile which,
+                    std::span<const std::string_view> keys, const LineFindings& findings,
+                    profile::ProfileLineListener& after)
+{
+    // The text is the first index's, with its start (a UTF-8 mark skipped; a UTF-16 file's
+    // text converted already), so the lines are told just as they were.
+    std::string text = facts.index->Text();
+    const std::size_t start =
+        facts.encoding == profile::Encoding::kUtf8Bom ? profile::kUtf8Mark.size() : 0;
+    facts.index.reset();
+    FactCollector collector(facts, keys, findings, which,
+                            facts.encoding == profile::Encoding::kUtf8Bom, &after);
+    const profile::ProfileIndex index(std::move(text), start, &collector);
 }
 
 } // namespace vantorcl::check

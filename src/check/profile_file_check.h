@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,13 +42,27 @@ struct ProfileFileFacts
     std::vector<std::uint32_t> keyLines; // by section, then key
     // The values longer than kMaxProfileValueLength, by value number: their whole lengths.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> cutValues;
+    // What the lines show together (not-text, mixed-encoding), in report order.
+    Findings findings;
 };
 
-// Reads the file, and adds to `findings` what its lines alone show: repeated-section,
-// repeated-key, read-differently-on-windows (headings, a byte-order mark), control-character,
-// not-text, mixed-encoding. The facts hold the lines of the values of `keys`.
+// Where the findings of a file's lines go as they are made: nowhere when it is empty.
+using LineFindings = std::function<void(Finding)>;
+
+// Reads the file, and hands to `findings` what each of its lines shows: repeated-section,
+// repeated-key, read-differently-on-windows (headings, a byte-order mark), control-character.
+// The facts hold the lines of the values of `keys`, and what the lines show together.
 ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which,
                                  std::span<const std::string_view> keys,
-                                 FindingCollector& findings);
+                                 const LineFindings& findings);
+
+// Tells the lines of the file read into `facts` once more, for a run that makes the findings
+// of its lines only once it can hand them on in report order: each line's findings go to
+// `findings`, then `after` is told of the line. Lets the facts' index go first (what the index
+// of the lines told again takes then is not taken beside it); what the lines show together is
+// not made again. The names of the findings view the lines' text only while they are told.
+void TellLinesAgain(ProfileFileFacts& facts, CheckedFile which,
+                    std::span<const std::string_view> keys, const LineFindings& findings,
+                    profile::ProfileLineListener& after);
 
 } // namespace vantorcl::check

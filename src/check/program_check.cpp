@@ -14,6 +14,7 @@
 #include "check/text_bytes.h"
 #include "check/unreadable_file.h"
 #include "check/windows_reading.h"
+#include "data/ascii_case.h"
 #include "data/info_section.h"
 #include "data/profile_reader.h"
 #include "data/rom_entry.h"
@@ -203,8 +204,13 @@ public:
 
     void CheckNames(WaitingFindings& waiting);
     void CheckSections(WaitingFindings& waiting);
+    // The same, the info file's lines told again (its index let go): each finding of its lines
+    // is made and handed on in its place, none waits.
+    void TellSectionsAgain(ProfileFileFacts& info, WaitingFindings& waiting);
 
 private:
+    class SectionLines; // the info file's lines told again
+
     static constexpr std::uint32_t kNoName = 0xFFFF'FFFFu;
 
     void Add(CheckedFile file, std::uint32_t line, FindingId id, std::string message,
@@ -219,9 +225,15 @@ private:
     // none (and has been told of, `section` then moved into the finding).
     std::uint32_t SectionOfName(std::uint32_t i, std::string& section);
     void CheckSection(std::uint32_t number, WaitingFindings& waiting);
-    // What value `value`, of kInfoKeys[k] in section `number`, shows, into `values`.
-    void CheckValue(std::uint32_t number, std::size_t k, std::uint32_t value,
-                    Findings& values) const;
+    // What the heading of section `number`, named `name`, on `line` shows: whether a name
+    // reaches it and which keys it lacks. Returns whether a name reaches it.
+    bool CheckHeading(std::uint32_t number, std::string_view name, std::uint32_t line,
+                      WaitingFindings& waiting);
+    // What the value `text` of kInfoKeys[k] in section `section`, on `line`, shows (cut from
+    // `cutFrom` bytes, when it was), into `values`.
+    static void CheckValue(std::string_view section, std::size_t k, std::uint32_t line,
+                           std::string_view text, std::optional<std::uint32_t> cutFrom,
+                           Findings& values);
 
     const FilesToCheck& m_files;
     const ListFileFacts& m_list;
@@ -357,39 +369,53 @@ void ProgramCheck::CheckSections(WaitingFindings& waiting)
     }
 }
 
+bool ProgramCheck::CheckHeading(std::uint32_t number, std::string_view name, std::uint32_t line,
+                                WaitingFindings& waiting)
+{
+    waiting.HandOnBefore(CheckedFile::kInfo, line, true, m_sink);
+    if (m_firstNameOf[number] == kNoName)
+    {
+        Add(CheckedFile::kInfo, line, FindingId::kUnreachedSection,
+            "section " + QuotedName(name) + " is reached by no name in " + m_listName,
+            {Viewed(name)});
+        return false;
+    }
+    std::string missing;
+    std::vector<FindingName> names = {Viewed(name)};
+    for (std::size_t k = 0; k < kInfoKeys.size(); ++k)
+    {
+        if (m_info.KeyLine(number, k) == 0)
+        {
+            missing += (missing.empty() ? "" : ", ") + std::string(kInfoKeys[k]);
+            names.push_back(Viewed(kInfoKeys[k]));
+        }
+    }
+    if (!missing.empty())
+    {
+        Add(CheckedFile::kInfo, line, FindingId::kMissingKey,
+            "section " + QuotedName(name) + " has no " + missing + ": its row shows nothing there",
+            std::move(names));
+    }
+    return true;
+}
+
 void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
 {
     const ProfileIndex& index = *m_info.index;
-    const std::string_view sectionName = index.SectionName(number);
-    const std::uint32_t headingLine = m_info.sectionLines[number];
-    waiting.HandOnBefore(CheckedFile::kInfo, headingLine, true, m_sink);
-    if (m_firstNameOf[number] == kNoName)
+    const std::string_view name = index.SectionName(number);
+    if (!CheckHeading(number, name, m_info.sectionLines[number], waiting))
     {
-        Add(CheckedFile::kInfo, headingLine, FindingId::kUnreachedSection,
-            "section " + QuotedName(sectionName) + " is reached by no name in " + m_listName,
-            {Viewed(sectionName)});
         return;
     }
-    std::string missing;
-    std::vector<FindingName> names = {Viewed(sectionName)};
     Findings values; // on the keys' lines, which may come in any order
     for (std::size_t k = 0; k < kInfoKeys.size(); ++k)
     {
         const std::uint32_t value = index.FindValueNumber(number, kInfoKeys[k]);
-        if (value == ProfileIndex::kNoValue)
+        if (value != ProfileIndex::kNoValue)
         {
-            missing += (missing.empty() ? "" : ", ") + std::string(kInfoKeys[k]);
-            names.push_back(Viewed(kInfoKeys[k]));
-            continue;
+            CheckValue(name, k, m_info.KeyLine(number, k), index.ValueAt(value),
+                       m_info.CutLength(value), values);
         }
-        CheckValue(number, k, value, values);
-    }
-    if (!missing.empty())
-    {
-        Add(CheckedFile::kInfo, headingLine, FindingId::kMissingKey,
-            "section " + QuotedName(sectionName) + " has no " + missing +
-                ": its row shows nothing there",
-            std::move(names));
     }
     std::stable_sort(values.begin(), values.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
@@ -400,23 +426,20 @@ void ProgramCheck::CheckSection(std::uint32_t number, WaitingFindings& waiting)
     }
 }
 
-void ProgramCheck::CheckValue(std::uint32_t number, std::size_t k, std::uint32_t value,
-                              Findings& values) const
+void ProgramCheck::CheckValue(std::string_view section, std::size_t k, std::uint32_t line,
+                              std::string_view text, std::optional<std::uint32_t> cutFrom,
+                              Findings& values)
 {
-    const ProfileIndex& index = *m_info.index;
-    const std::string_view sectionName = index.SectionName(number);
     const std::string key(kInfoKeys[k]);
-    const std::uint32_t line = m_info.KeyLine(number, k);
-    const std::string_view text = index.ValueAt(value);
-    if (const std::optional<std::uint32_t> length = m_info.CutLength(value))
+    if (cutFrom)
     {
         values.push_back(Finding{
             CheckedFile::kInfo,
             line,
             FindingId::kValueCut,
-            key + " of section " + QuotedName(sectionName) + " is " + std::to_string(*length) +
+            key + " of section " + QuotedName(section) + " is " + std::to_string(*cutFrom) +
                 " bytes long: it shows cut to its first " + std::to_string(kMaxProfileValueLength),
-            {Viewed(sectionName), Viewed(kInfoKeys[k])}});
+            {Viewed(section), Viewed(kInfoKeys[k])}});
     }
     if (kInfoKeys[k] != kLevelKey)
     {
@@ -428,9 +451,9 @@ void ProgramCheck::CheckValue(std::uint32_t number, std::size_t k, std::uint32_t
         values.push_back(Finding{CheckedFile::kInfo,
                                  line,
                                  FindingId::kLevelEmpty,
-                                 key + " of section " + QuotedName(sectionName) +
+                                 key + " of section " + QuotedName(section) +
                                      " is empty: the row shows no level",
-                                 {Viewed(sectionName)}});
+                                 {Viewed(section)}});
     }
     else if (!IsLevel(text))
     {
@@ -438,10 +461,113 @@ void ProgramCheck::CheckValue(std::uint32_t number, std::size_t k, std::uint32_t
                                  line,
                                  FindingId::kLevelOutOfScale,
                                  key + " " + QuotedName(text) + " of section " +
-                                     QuotedName(sectionName) +
-                                     " is not a level of the scale 0 to 5",
-                                 {Viewed(sectionName), Viewed(text)}});
+                                     QuotedName(section) + " is not a level of the scale 0 to 5",
+                                 {Viewed(section), Viewed(text)}});
     }
+}
+
+// The findings of a line first, then what the line shows of its section (a heading) or of
+// the section's value (a key's first line), each finding as it comes.
+class ProgramCheck::SectionLines final : public profile::ProfileLineListener
+{
+public:
+    SectionLines(ProgramCheck& check, WaitingFindings& waiting) : m_check(check), m_waiting(waiting)
+    {
+    }
+    void OnLine(const profile::ProfileLine& line) override
+    {
+        using profile::ProfileLine;
+        if (line.kind == ProfileLine::Kind::kHeading && line.section != ProfileLine::kNone &&
+            !line.repeat)
+        {
+            m_name = line.name;
+            m_reached = m_check.CheckHeading(line.section, line.name, line.number, m_waiting);
+            return;
+        }
+        if (line.kind != ProfileLine::Kind::kKey || line.valueNumber == ProfileLine::kNone ||
+            line.repeat || !m_reached)
+        {
+            return;
+        }
+        for (std::size_t k = 0; k < kInfoKeys.size(); ++k)
+        {
+            if (!EqualIgnoringAsciiCase(line.name, kInfoKeys[k]))
+            {
+                continue;
+            }
+            const bool cut = line.value.size() > kMaxProfileValueLength;
+            Findings values;
+            m_check.CheckValue(
+                m_name, k, line.number, line.value.substr(0, kMaxProfileValueLength),
+                cut ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(line.value.size()))
+                    : std::nullopt,
+                values);
+            for (const Finding& finding : values)
+            {
+                m_waiting.HandOnBefore(CheckedFile::kInfo, finding.line, true, m_check.m_sink);
+                m_check.m_sink.Add(finding);
+            }
+        }
+    }
+
+private:
+    ProgramCheck& m_check;
+    WaitingFindings& m_waiting;
+    std::string_view m_name;
+    bool m_reached = false;
+};
+
+void ProgramCheck::TellSectionsAgain(ProfileFileFacts& info, WaitingFindings& waiting)
+{
+    SectionLines sections(*this, waiting);
+    const LineFindings handOn = [&](Finding finding)
+    {
+        // Before what the file's lines show together on the same line, as when they wait.
+        waiting.HandOnBefore(CheckedFile::kInfo, finding.line, false, m_sink);
+        m_sink.Add(finding);
+    };
+    TellLinesAgain(info, CheckedFile::kInfo, kInfoKeys, handOn, sections);
+}
+
+} // namespace
+
+namespace
+{
+
+// The findings of how the list file was found, first in the report; those of the other files
+// into `early`, to wait for their turn.
+Findings FoundListFirst(const FilesToCheck& files, FindingCollector& early)
+{
+    Findings list;
+    for (const Finding& finding : files.findings)
+    {
+        if (finding.file == CheckedFile::kList)
+        {
+            list.push_back(finding);
+        }
+        else
+        {
+            early.Add(finding);
+        }
+    }
+    return list;
+}
+
+// Hands on what each line of the settings file shows, told again, each in its place among
+// those that wait.
+void TellSettingsAgain(ProfileFileFacts& settings, WaitingFindings& waiting, FindingSink& sink)
+{
+    if (!settings.index)
+    {
+        return;
+    }
+    TellSettingsLinesAgain(settings,
+                           [&](Finding finding)
+                           {
+                               waiting.HandOnBefore(CheckedFile::kSettings, finding.line, false,
+                                                    sink);
+                               sink.Add(finding);
+                           });
 }
 
 } // namespace
@@ -450,24 +576,22 @@ bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& s
 {
     // The info and settings files are read before the list, whose names need the info file's
     // index (and so what indexing takes meanwhile is not taken beside the list's names): what
-    // their lines show waits for its turn, the first of each kind kept.
+    // their lines show waits for its turn, the first of each kind kept. Where every finding
+    // is shown, their lines are told again once the list is done instead, and their findings
+    // made then, in their places: none of them waits.
+    const bool tellAgain = perKind == kEveryFinding && !sink.KeepsFindings();
     FindingCollector early(FindingSelection{{}, perKind});
-    Findings listFirst;
-    for (const Finding& finding : files.findings)
+    Findings listFirst = FoundListFirst(files, early);
+    const LineFindings waitInEarly = [&early](Finding finding) { early.Add(std::move(finding)); };
+    ProfileFileFacts info = ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo,
+                                            kInfoKeys, tellAgain ? LineFindings() : waitInEarly);
+    for (Finding& finding : info.findings)
     {
-        if (finding.file == CheckedFile::kList)
-        {
-            listFirst.push_back(finding);
-        }
-        else
-        {
-            early.Add(finding);
-        }
+        early.Add(std::move(finding));
     }
-    const ProfileFileFacts info =
-        ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo, kInfoKeys, early);
-    const ProfileFileFacts settings = CheckSettingsFile(files[CheckedFile::kSettings].path, early);
-    const ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
+    ProfileFileFacts settings =
+        CheckSettingsFile(files[CheckedFile::kSettings].path, early, !tellAgain);
+    ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
     if (!list.readable)
     {
         return false;
@@ -480,9 +604,23 @@ bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& s
     waitingInList.HandOnAll(sink);
 
     WaitingFindings waiting(TakeKeptCountingTheRest(early, sink));
-    check.CheckSections(waiting);
+    const std::size_t names = list.NameCount();
+    const std::size_t sections = info.index ? info.index->SectionCount() : 0;
+    if (tellAgain && info.index)
+    {
+        list = ListFileFacts(); // every finding about it is out: not held beside the index
+        check.TellSectionsAgain(info, waiting);
+    }
+    else
+    {
+        check.CheckSections(waiting);
+    }
+    if (tellAgain)
+    {
+        TellSettingsAgain(settings, waiting, sink);
+    }
     waiting.HandOnAll(sink);
-    sink.Finish(list.NameCount(), info.index ? info.index->SectionCount() : 0);
+    sink.Finish(names, sections);
     return true;
 }
 

@@ -17,7 +17,9 @@ namespace vantorcl::check
 //
 // What is held meanwhile is bounded by the files: the list's names, the info and settings
 // files' indexes, and of the findings made before their turn (those of the info and settings
-// files' lines, made while they are read, before the list's) the first `perKind` of each kind.
+// files' lines, made while they are read, before the list's) the first `perKind` of each kind;
+// where every finding is asked for (kEveryFinding) and the sink keeps none, those files' lines
+// are told again once the list is done, and none waits.
 bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& sink);
 
 } // namespace vantorcl::check

@@ -68,6 +68,8 @@ public:
     ReportWriter(ReportFileNames files, ReportFormat format, ReportView view,
                  FindingSelection selection, std::ostream& out);
 
+    // The summary view keeps the first finding of each kind.
+    bool KeepsFindings() const override { return m_view == ReportView::kSummary; }
     void Add(const Finding& finding) override;
     void AddDropped(FindingId id, std::size_t count) override;
     void Finish(std::size_t names, std::size_t sections) override;

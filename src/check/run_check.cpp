@@ -75,7 +75,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     {
         names[i] = files.files[i].shownAs;
     }
-    const std::size_t perKind = options.all ? kEveryFinding : kShownPerKind;
+    // The summary view shows one finding of each kind, whatever else is asked.
+    const std::size_t perKind = options.summary ? 1 : options.all ? kEveryFinding : kShownPerKind;
     ReportWriter report(names, options.format,
                         options.summary ? ReportView::kSummary : ReportView::kFull,
                         FindingSelection{options.ignored, perKind}, out);

@@ -91,6 +91,8 @@ void CheckFirstRun(const SettingsSection& section, FindingCollector& findings)
                     {FindingName::Viewed(kFirstRunKey)});
         return;
     }
+    // Its own copy (of at most 799 bytes): a run that tells the file's lines again lets the
+    // index go before this finding's turn.
     const std::string_view text = index.ValueAt(firstRun);
     if (!ReadsAsNumber(text))
     {
@@ -98,15 +100,22 @@ void CheckFirstRun(const SettingsSection& section, FindingCollector& findings)
                     key + " " + QuotedName(text) +
                         " is not a number: it reads as not 1, so the list fills when the main "
                         "window opens",
-                    {FindingName::Viewed(kFirstRunKey), FindingName::Viewed(text)});
+                    {FindingName::Viewed(kFirstRunKey), FindingName::Owned(std::string(text))});
     }
 }
 
 } // namespace
 
-ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCollector& findings)
+ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCollector& findings,
+                                   bool lineFindings)
 {
-    ProfileFileFacts facts = ReadProfileFile(file, CheckedFile::kSettings, kKeys, findings);
+    const LineFindings add = [&findings](Finding finding) { findings.Add(std::move(finding)); };
+    ProfileFileFacts facts =
+        ReadProfileFile(file, CheckedFile::kSettings, kKeys, lineFindings ? add : LineFindings());
+    for (Finding& finding : facts.findings)
+    {
+        findings.Add(std::move(finding));
+    }
     if (!facts.index)
     {
         AddSettings(findings, 0,
@@ -125,6 +134,18 @@ ProfileFileFacts CheckSettingsFile(const std::filesystem::path& file, FindingCol
     CheckListVersion(section, findings);
     CheckFirstRun(section, findings);
     return facts;
+}
+
+void TellSettingsLinesAgain(ProfileFileFacts& facts, const LineFindings& findings)
+{
+    // Nothing but the lines' own findings: what the settings are is said already.
+    class NothingMore final : public profile::ProfileLineListener
+    {
+    public:
+        void OnLine(const profile::ProfileLine&) override {}
+    };
+    NothingMore nothingMore;
+    TellLinesAgain(facts, CheckedFile::kSettings, kKeys, findings, nothingMore);
 }
 
 } // namespace vantorcl::check

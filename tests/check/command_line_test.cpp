@@ -456,6 +456,32 @@ TEST_F(CommandLineTest, AllShowsEveryFindingInReportOrderTheOthersTheFirstOfEach
         }
     }
     EXPECT_EQ(findings(Run({Dir()})), firstOfEach);
+
+    // The same in JSON, the names with them.
+    const auto jsonFindings = [](const testing::CheckRun& run)
+    {
+        std::vector<std::string> objects;
+        for (const std::string& line : run.lines)
+        {
+            if (line.starts_with("    {\"file\""))
+            {
+                objects.push_back(line.back() == ',' ? line.substr(0, line.size() - 1) : line);
+            }
+        }
+        return objects;
+    };
+    const std::vector<std::string> allJson = jsonFindings(Run({"--all", "--format=json", Dir()}));
+    ASSERT_EQ(allJson.size(), all.size());
+    std::vector<std::string> firstJson;
+    seen.clear();
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        if (++seen[place(all[i]).id] <= kShownPerKind)
+        {
+            firstJson.push_back(allJson[i]);
+        }
+    }
+    EXPECT_EQ(jsonFindings(Run({"--format=json", Dir()})), firstJson);
 }
 
 TEST_F(CommandLineTest, DoubleDashEndsTheOptions)
