@@ -43,6 +43,8 @@ public:
     std::size_t Count(FindingId id) const { return m_counts[static_cast<std::size_t>(id)]; }
     // How many findings of silenced kinds came.
     std::size_t Ignored() const { return m_ignored; }
+    // Whether it keeps fewer than came of some kind.
+    bool DroppedAny() const;
 
     // The findings kept, in report order; the collector keeps none of them.
     Findings TakeFindings();

@@ -570,6 +570,32 @@ void TellSettingsAgain(ProfileFileFacts& settings, WaitingFindings& waiting, Fin
                            });
 }
 
+// Reads the info file, what its lines show into `early` to wait for its turn. With
+// `tellAgain` only when they are few (no more than kShownPerKind of a kind); else
+// `tellInfoAgain` says so, and none waits: its lines are to be told again.
+ProfileFileFacts ReadInfoFile(const FilesToCheck& files, bool tellAgain, FindingCollector& early,
+                              bool& tellInfoAgain)
+{
+    FindingCollector few(FindingSelection{{}, kShownPerKind});
+    FindingCollector& lines = tellAgain ? few : early;
+    ProfileFileFacts info =
+        ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo, kInfoKeys,
+                        [&lines](Finding finding) { lines.Add(std::move(finding)); });
+    tellInfoAgain = tellAgain && info.index && few.DroppedAny();
+    if (tellAgain && !tellInfoAgain)
+    {
+        for (Finding& finding : few.TakeFindings())
+        {
+            early.Add(std::move(finding));
+        }
+    }
+    for (Finding& finding : info.findings)
+    {
+        early.Add(std::move(finding));
+    }
+    return info;
+}
+
 } // namespace
 
 bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& sink)
@@ -582,13 +608,8 @@ bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& s
     const bool tellAgain = perKind == kEveryFinding && !sink.KeepsFindings();
     FindingCollector early(FindingSelection{{}, perKind});
     Findings listFirst = FoundListFirst(files, early);
-    const LineFindings waitInEarly = [&early](Finding finding) { early.Add(std::move(finding)); };
-    ProfileFileFacts info = ReadProfileFile(files[CheckedFile::kInfo].path, CheckedFile::kInfo,
-                                            kInfoKeys, tellAgain ? LineFindings() : waitInEarly);
-    for (Finding& finding : info.findings)
-    {
-        early.Add(std::move(finding));
-    }
+    bool tellInfoAgain = false;
+    ProfileFileFacts info = ReadInfoFile(files, tellAgain, early, tellInfoAgain);
     ProfileFileFacts settings =
         CheckSettingsFile(files[CheckedFile::kSettings].path, early, !tellAgain);
     ListFileFacts list = ReadListFile(files[CheckedFile::kList].path);
@@ -606,7 +627,7 @@ bool CheckProgram(const FilesToCheck& files, std::size_t perKind, FindingSink& s
     WaitingFindings waiting(TakeKeptCountingTheRest(early, sink));
     const std::size_t names = list.NameCount();
     const std::size_t sections = info.index ? info.index->SectionCount() : 0;
-    if (tellAgain && info.index)
+    if (tellInfoAgain)
     {
         list = ListFileFacts(); // every finding about it is out: not held beside the index
         check.TellSectionsAgain(info, waiting);

@@ -389,8 +389,15 @@ TEST_F(CommandLineTest, AllShowsEveryFindingInReportOrderTheOthersTheFirstOfEach
         list += "Caf\xC3\xA9\x01" + std::to_string(i) + "\r\n";
     }
     m_dir.Write("romdb.dat", list);
-    m_dir.Write("rominfo.dat", "[Alpha]\r\nMICROCODE=\x01\r\nMICROCODE=N\r\npl=9\r\nRS=" +
-                                   std::string(900, 'r') + "\r\n[Beta]]\r\npl=\x02\r\n");
+    // More headings with a ']' inside their names than a kind shows, each reached by no name.
+    std::string info =
+        "[Alpha]\r\nMICROCODE=\x01\r\nMICROCODE=N\r\npl=9\r\nRS=" + std::string(900, 'r') +
+        "\r\n[Beta]]\r\npl=\x02\r\n";
+    for (std::size_t i = 0; i < many; ++i)
+    {
+        info += "[Gamma" + std::to_string(i) + "]]\r\n";
+    }
+    m_dir.Write("rominfo.dat", info);
     m_dir.Write("vantorcl.ini", "[SETTINGS]\r\nfirstime=x\x03\r\n");
 
     // The finding lines, each as (file, line, id).
@@ -430,8 +437,8 @@ TEST_F(CommandLineTest, AllShowsEveryFindingInReportOrderTheOthersTheFirstOfEach
 
     const std::vector<std::string> all = findings(Run({"--all", Dir()}));
     // Each name a control-character and a missing-section, "Caf\xE9" a missing-section too,
-    // and 14 others.
-    ASSERT_EQ(all.size(), 2 * many + 15);
+    // each Gamma heading a read-differently-on-windows and an unreached-section, 14 others.
+    ASSERT_EQ(all.size(), 4 * many + 15);
     for (std::size_t i = 1; i < all.size(); ++i)
     {
         const Place before = place(all[i - 1]);
