@@ -1,9 +1,11 @@
-// vantorcl-check's peak memory, time and report on large inputs, as a list maker runs it: the
-// program itself in a child process, whose peak resident size the system gives (wait4). Linux
-// counts in it what the child held before it started the checker, which is this program's
-// memory: the inputs are therefore made in a process of their own, and this one stays at a
-// few MB. The inputs: a file that is no list at all (random bytes as romdb.dat, beside the
-// sample's info and settings files) and a generated list of 100,000 ROMs. Run by hand:
+// vantorcl-check's peak memory, time and report on large and hostile inputs, as a list maker
+// runs it: the program itself in a child process, whose peak resident size the system gives
+// (wait4). Linux counts in it what the child held before it started the checker, which is this
+// program's memory: the inputs are therefore made in a process of their own, and this one
+// stays at a few MB. The inputs: a file that is no list at all (random bytes as romdb.dat,
+// beside the sample's info and settings files), one line of NUL bytes (a sparse file), names
+// and values of 10 MB, a million sections, a UTF-16LE info file of odd size, and a generated
+// list of 100,000 ROMs. Each peak is set against the input's largest file. Run by hand:
 //
 //     build-bench/bench/vantorcl_check_memory [MEGABYTES [CHECKER]]
 //
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,14 +130,104 @@ void MakeInChild(const std::function<void()>& make)
     }
 }
 
-void Report(const char* input, const char* options, std::uintmax_t inputBytes, const Run& run)
+// A peak is set against the largest data file of the input: the checker may hold each file
+// once, and what it keeps besides must stay within a constant and a small multiple of that.
+void Report(const std::string& input, const std::string& options, std::uintmax_t largestBytes,
+            const Run& run)
 {
-    std::printf("| %-28s | %-15s | %6.1f MB | %9.3f MB | %7.1f MB | %5.2f | %5.2f s | %d |\n",
-                input, options, static_cast<double>(inputBytes) / 1e6,
-                static_cast<double>(run.reportBytes) / 1e6,
+    std::printf("| %-34s | %-15s | %7.1f MB | %9.3f MB | %7.1f MB | %5.2f | %6.2f s | %d |\n",
+                input.c_str(), options.empty() ? "(none)" : options.c_str(),
+                static_cast<double>(largestBytes) / 1e6, static_cast<double>(run.reportBytes) / 1e6,
                 static_cast<double>(run.peakKiB) * 1024 / 1e6,
-                static_cast<double>(run.peakKiB) * 1024 / static_cast<double>(inputBytes),
+                static_cast<double>(run.peakKiB) * 1024 / static_cast<double>(largestBytes),
                 run.seconds, run.status);
+    std::fflush(stdout);
+}
+
+void CopySample(const fs::path& dir, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        fs::copy_file(fs::path(VANTORCL_SAMPLE_DIR) / name, dir / name);
+    }
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// One line of `bytes` NUL bytes, as a sparse file: no line end at all.
+void WriteNulLine(const fs::path& file, std::uintmax_t bytes)
+{
+    {
+        std::ofstream create(file, std::ios::binary);
+    }
+    fs::resize_file(file, bytes);
+}
+
+// Four list names of 10 MB each and an info file with a heading and a value of 10 MB.
+void WriteLongLines(const fs::path& dir)
+{
+    constexpr std::size_t kLong = 10'000'000;
+    std::string list;
+    for (const char letter : {'A', 'B', 'C', 'D'})
+    {
+        list += std::string(kLong, letter) + " (U)\r\n";
+    }
+    WriteBytes(dir / "romdb.dat", list);
+    WriteBytes(dir / "rominfo.dat", "[" + std::string(kLong, 'A') +
+                                        "(U)]\r\nMICROCODE=F3D\r\npl=" + std::string(kLong, '9') +
+                                        "\r\nRS=1\r\nCOMMENT=" + std::string(kLong, 'c') + "\r\n");
+    CopySample(dir, {"vantorcl.ini"});
+}
+
+// A million sections, as a real list a hundred times over: every tenth reached by no name,
+// every other level left empty, and the info file in UTF-16LE when `utf16` (with an odd last
+// byte, which the reader drops).
+void WriteManySections(const fs::path& dir, std::size_t sections, bool utf16)
+{
+    std::string list;
+    std::string info;
+    char buffer[160];
+    for (std::size_t i = 0; i < sections; ++i)
+    {
+        std::snprintf(buffer, sizeof buffer, "Game %07zu (U)\r\n", i);
+        if (i % 10 != 0)
+        {
+            list += buffer;
+        }
+        std::snprintf(buffer, sizeof buffer,
+                      "[Game%07zu(U)]\r\nMICROCODE=F3D\r\npl=%s\r\nRS=100%%\r\nCOMMENT=\r\n", i,
+                      i % 2 == 0 ? "" : "4");
+        info += buffer;
+    }
+    WriteBytes(dir / "romdb.dat", list);
+    if (utf16)
+    {
+        std::string units = "\xFF\xFE";
+        units.reserve(2 * info.size() + 3);
+        for (const char c : info)
+        {
+            units.push_back(c);
+            units.push_back('\0');
+        }
+        units.push_back('x');
+        info = std::move(units);
+    }
+    WriteBytes(dir / "rominfo.dat", info);
+    CopySample(dir, {"vantorcl.ini"});
+}
+
+std::uintmax_t LargestFile(const fs::path& dir)
+{
+    std::uintmax_t largest = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    {
+        largest = std::max(largest, entry.file_size());
+    }
+    return largest;
 }
 
 } // namespace
@@ -147,43 +240,59 @@ int main(int argc, char** argv)
     const vantorcl::testing::TempDir dir("vantorcl-check-memory");
     const fs::path report = dir.Path() / "report";
 
-    const fs::path noList = dir.Path() / "random";
-    const fs::path generated = dir.Path() / "generated";
+    struct Input
+    {
+        std::string label;
+        fs::path dir;
+        std::vector<std::vector<std::string>> options;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> json = {"--format=json"};
+    const std::vector<std::string> all = {"--all"};
+    const std::vector<Input> inputs = {
+        {std::to_string(static_cast<int>(megabytes)) + " MB random bytes",
+         dir.Path() / "random",
+         {none, json, {"--summary"}, all}},
+        {"16 MB line of NUL bytes", dir.Path() / "nul", {none, json, all}},
+        {"4 list lines of 10 MB, 10 MB values", dir.Path() / "long", {none, json, all}},
+        {"1,000,000 sections", dir.Path() / "sections", {none, all}},
+        {"200,000 sections, UTF-16LE, odd size", dir.Path() / "utf16", {none, all}},
+        {"100,000 generated ROMs", dir.Path() / "generated", {none, all}},
+    };
     MakeInChild(
         [&]
         {
-            fs::create_directory(noList);
-            WriteRandomFile(noList / "romdb.dat", randomBytes);
-            for (const char* name : {"rominfo.dat", "vantorcl.ini"})
+            for (const Input& input : inputs)
             {
-                fs::copy_file(fs::path(VANTORCL_SAMPLE_DIR) / name, noList / name);
+                fs::create_directory(input.dir);
             }
-            fs::create_directory(generated);
+            WriteRandomFile(inputs[0].dir / "romdb.dat", randomBytes);
+            CopySample(inputs[0].dir, {"rominfo.dat", "vantorcl.ini"});
+            WriteNulLine(inputs[1].dir / "romdb.dat", 16 * 1024 * 1024);
+            CopySample(inputs[1].dir, {"rominfo.dat", "vantorcl.ini"});
+            WriteLongLines(inputs[2].dir);
+            WriteManySections(inputs[3].dir, 1'000'000, false);
+            WriteManySections(inputs[4].dir, 200'000, true);
             vantorcl::bench::WriteProgramDirectory(
-                vantorcl::bench::GenerateProgramFiles(100'000, 1), generated);
+                vantorcl::bench::GenerateProgramFiles(100'000, 1), inputs[5].dir);
         });
-    const std::uintmax_t generatedBytes =
-        fs::file_size(generated / "romdb.dat") + fs::file_size(generated / "rominfo.dat");
 
-    std::printf("| input | options | input | report | peak memory | peak / input | time | "
-                "exit |\n|---|---|---|---|---|---|---|---|\n");
-    const std::string label = std::to_string(static_cast<int>(megabytes)) + " MB random bytes";
-    for (const std::vector<std::string>& options :
-         {std::vector<std::string>{}, {"--format=json"}, {"--summary"}, {"--all"}})
+    std::printf("| input | options | largest file | report | peak memory | peak / largest | "
+                "time | exit |\n|---|---|---|---|---|---|---|---|\n");
+    for (const Input& input : inputs)
     {
-        std::vector<std::string> args = options;
-        args.push_back(noList.string());
-        std::string shown;
-        for (const std::string& option : options)
+        const std::uintmax_t largest = LargestFile(input.dir);
+        for (const std::vector<std::string>& options : input.options)
         {
-            shown += option;
+            std::vector<std::string> args = options;
+            args.push_back(input.dir.string());
+            std::string shown;
+            for (const std::string& option : options)
+            {
+                shown += option;
+            }
+            Report(input.label, shown, largest, RunChecker(checker, args, report));
         }
-        Report(label.c_str(), shown.empty() ? "(none)" : shown.c_str(), randomBytes,
-               RunChecker(checker, args, report));
     }
-    Report("100,000 generated ROMs", "(none)", generatedBytes,
-           RunChecker(checker, {generated.string()}, report));
-    Report("100,000 generated ROMs", "--all", generatedBytes,
-           RunChecker(checker, {"--all", generated.string()}, report));
     return 0;
 }

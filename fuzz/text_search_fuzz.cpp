@@ -85,33 +85,38 @@ bool WellFormedUtf8(std::string_view bytes)
     return true;
 }
 
+// The UTF-8 bytes of `text`, written from Unicode's table of the bit distribution of UTF-8
+// (code point ranges and the marker bits of their lead bytes) rather than from the code under
+// test: the code point is taken apart six bits at a time by division, the last six bits in
+// the last byte, each following byte 10xxxxxx, the lead byte the marker plus what is left.
+struct Form
+{
+    char32_t last;   // the highest code point of the form
+    int following;   // its following bytes
+    unsigned marker; // the lead byte's marker bits
+};
+constexpr Form kForms[] = {
+    {0x7F, 0, 0x00}, {0x7FF, 1, 0xC0}, {0xFFFF, 2, 0xE0}, {0x10FFFF, 3, 0xF0}};
+
 std::string Utf8(std::u32string_view text)
 {
     std::string bytes;
     for (const char32_t c : text)
     {
-        if (c < 0x80)
+        const Form* form = kForms;
+        while (c > form->last)
         {
-            bytes.push_back(static_cast<char>(c));
+            ++form;
         }
-        else if (c < 0x800)
+        std::string character(static_cast<std::size_t>(form->following) + 1, '\0');
+        unsigned long rest = c;
+        for (int k = form->following; k > 0; --k)
         {
-            bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            character[static_cast<std::size_t>(k)] = static_cast<char>(0x80 + rest % 64);
+            rest /= 64;
         }
-        else if (c < 0x10000)
-        {
-            bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-        else
-        {
-            bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        character[0] = static_cast<char>(form->marker + rest);
+        bytes += character;
     }
     return bytes;
 }

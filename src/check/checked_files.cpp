@@ -51,7 +51,7 @@ FilesToCheck FindFilesToCheck(const FileRequest& request)
                 "found as " + QuotedName(chosen) + " for " + QuotedName(wanted) +
                     " only by ignoring letter case: it works here and on Windows, but not with "
                     "tools that tell cases apart",
-                {wanted, chosen}});
+                {FindingName::Owned(wanted), FindingName::Owned(chosen)}});
         }
         if (found.Ambiguous())
         {
@@ -60,8 +60,11 @@ FilesToCheck FindFilesToCheck(const FileRequest& request)
             {
                 all += (all.empty() ? "" : ", ") + QuotedName(candidate);
             }
-            std::vector<std::string> names = {wanted};
-            names.insert(names.end(), found.names.begin(), found.names.end());
+            std::vector<FindingName> names = {FindingName::Owned(wanted)};
+            for (const std::string& candidate : found.names)
+            {
+                names.push_back(FindingName::Owned(candidate));
+            }
             result.findings.push_back(Finding{
                 which, 0, FindingId::kFileNameAmbiguous,
                 std::to_string(found.names.size()) + " files answer to " + QuotedName(wanted) +

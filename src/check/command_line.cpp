@@ -1,6 +1,11 @@
 #include "check/command_line.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "check/finding_collector.h"
 
@@ -131,19 +136,133 @@ std::string HelpText()
             "with the number of findings of each kind, the most frequent first, and a\n"
             "summary line.\n"
             "\n"
-            "Exit status: 0 nothing found, 1 findings, 2 a usage error or a list file that\n"
-            "cannot be read (with the system's reason).\n";
+            "Exit status: 0 nothing found, 1 findings, 2 a usage error, a list file that\n"
+            "cannot be read (with the system's reason), or too little memory for the files.\n";
     return text;
 }
 
 namespace
 {
 
+// The options, as a table: what each is called, what its value is, and what it does.
+struct Option
+{
+    std::string_view name;      // "--list"
+    std::string_view shortName; // the same option as an argument alone ("-h"), or nothing
+    // What its value is, for the error when it has none ("a file"); nothing for an option
+    // that takes no value.
+    std::string_view needs;
+    // Applies the option (and its value) to `options`. Returns the error, if any: the empty
+    // text for a value it needs and has not got.
+    std::optional<std::string> (*apply)(CheckOptions& options, const std::string& value);
+};
+
+template <bool CheckOptions::*kFlag>
+std::optional<std::string> SetFlag(CheckOptions& options, const std::string&)
+{
+    options.*kFlag = true;
+    return std::nullopt;
+}
+
+template <CheckedFile kFile>
+std::optional<std::string> NameFile(CheckOptions& options, const std::string& value)
+{
+    if (value.empty())
+    {
+        return std::string();
+    }
+    options.files.named[static_cast<std::size_t>(kFile)] = PathFromArgument(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> SetFormat(CheckOptions& options, const std::string& value)
+{
+    if (value != "text" && value != "json")
+    {
+        return "unknown format \"" + value + "\" (text or json)";
+    }
+    options.format = value == "json" ? ReportFormat::kJson : ReportFormat::kText;
+    return std::nullopt;
+}
+
+std::optional<std::string> Ignore(CheckOptions& options, const std::string& value)
+{
+    std::string_view ids = value;
+    while (true)
+    {
+        const std::size_t comma = ids.find(',');
+        const std::string_view id = ids.substr(0, comma);
+        const std::optional<FindingId> found = FindingIdNamed(id);
+        if (!found)
+        {
+            return "unknown finding id \"" + std::string(id) + "\"";
+        }
+        options.ignored.insert(*found);
+        if (comma == std::string_view::npos)
+        {
+            return std::nullopt;
+        }
+        ids.remove_prefix(comma + 1);
+    }
+}
+
+constexpr Option kOptions[] = {
+    {"--help", "-h", {}, SetFlag<&CheckOptions::help>},
+    {"--version", "-V", {}, SetFlag<&CheckOptions::version>},
+    {"--summary", {}, {}, SetFlag<&CheckOptions::summary>},
+    {"--all", {}, {}, SetFlag<&CheckOptions::all>},
+    {"--list", {}, "a file", NameFile<CheckedFile::kList>},
+    {"--info", {}, "a file", NameFile<CheckedFile::kInfo>},
+    {"--settings", {}, "a file", NameFile<CheckedFile::kSettings>},
+    {"--format", {}, "text or json", SetFormat},
+    {"--ignore", {}, "finding ids", Ignore},
+};
+
+// Applies the option `args[i]` to `options`, its value after '=' or as the next argument (and
+// then `i` moves on to it). Returns the error, if any.
+std::optional<std::string> ApplyOption(const std::vector<std::string>& args, std::size_t& i,
+                                       CheckOptions& options)
+{
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const Option* const option =
+        std::find_if(std::begin(kOptions), std::end(kOptions),
+                     [&](const Option& o)
+                     { return (!o.shortName.empty() && arg == o.shortName) || name == o.name; });
+    if (option == std::end(kOptions))
+    {
+        return "unknown option \"" + arg + "\"";
+    }
+    std::optional<std::string> value;
+    if (equals != std::string::npos)
+    {
+        value = arg.substr(equals + 1);
+    }
+    if (option->needs.empty())
+    {
+        if (value)
+        {
+            return "option \"" + name + "\" takes no value";
+        }
+        return option->apply(options, {});
+    }
+    if (!value && i + 1 < args.size())
+    {
+        value = args[++i];
+    }
+    std::optional<std::string> error = value ? option->apply(options, *value) : std::string();
+    if (error && error->empty())
+    {
+        return "option \"" + name + "\" needs " + std::string(option->needs);
+    }
+    return error;
+}
+
 ParsedCommandLine Parse(const std::vector<std::string>& args)
 {
     CheckOptions options;
     bool optionsEnded = false;
-
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
@@ -154,105 +273,16 @@ ParsedCommandLine Parse(const std::vector<std::string>& args)
                 return Error("more than one directory given: \"" + arg + "\"");
             }
             options.files.dir = PathFromArgument(arg);
-            continue;
         }
-        if (arg == "--")
+        else if (arg == "--")
         {
             optionsEnded = true;
-            continue;
         }
-        if (arg == "-h" || arg == "-V")
+        else if (std::optional<std::string> error = ApplyOption(args, i, options))
         {
-            (arg == "-h" ? options.help : options.version) = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        std::optional<std::string> value;
-        if (equals != std::string::npos)
-        {
-            value = arg.substr(equals + 1);
-        }
-        const auto takeValue = [&]() -> bool
-        {
-            if (!value && i + 1 < args.size())
-            {
-                value = args[++i];
-            }
-            return value.has_value();
-        };
-
-        if (name == "--help" || name == "--version" || name == "--summary" || name == "--all")
-        {
-            if (value)
-            {
-                return Error("option \"" + name + "\" takes no value");
-            }
-            (name == "--help"      ? options.help
-             : name == "--version" ? options.version
-             : name == "--summary" ? options.summary
-                                   : options.all) = true;
-        }
-        else if (name == "--list" || name == "--info" || name == "--settings")
-        {
-            if (!takeValue() || value->empty())
-            {
-                return Error("option \"" + name + "\" needs a file");
-            }
-            const CheckedFile file = name == "--list"   ? CheckedFile::kList
-                                     : name == "--info" ? CheckedFile::kInfo
-                                                        : CheckedFile::kSettings;
-            options.files.named[static_cast<std::size_t>(file)] = PathFromArgument(*value);
-        }
-        else if (name == "--format")
-        {
-            if (!takeValue())
-            {
-                return Error("option \"--format\" needs text or json");
-            }
-            if (*value == "text")
-            {
-                options.format = ReportFormat::kText;
-            }
-            else if (*value == "json")
-            {
-                options.format = ReportFormat::kJson;
-            }
-            else
-            {
-                return Error("unknown format \"" + *value + "\" (text or json)");
-            }
-        }
-        else if (name == "--ignore")
-        {
-            if (!takeValue())
-            {
-                return Error("option \"--ignore\" needs finding ids");
-            }
-            std::string_view ids = *value;
-            while (true)
-            {
-                const std::size_t comma = ids.find(',');
-                const std::string_view id = ids.substr(0, comma);
-                const std::optional<FindingId> found = FindingIdNamed(id);
-                if (!found)
-                {
-                    return Error("unknown finding id \"" + std::string(id) + "\"");
-                }
-                options.ignored.insert(*found);
-                if (comma == std::string_view::npos)
-                {
-                    break;
-                }
-                ids.remove_prefix(comma + 1);
-            }
-        }
-        else
-        {
-            return Error("unknown option \"" + arg + "\"");
+            return Error(std::move(*error));
         }
     }
-
     return ParsedCommandLine{std::move(options), {}, ReportFormat::kText};
 }
 

@@ -8,15 +8,10 @@
 
 #include "check/checked_files.h"
 #include "check/finding.h"
+#include "check/report.h"
 
 namespace vantorcl::check
 {
-
-enum class ReportFormat
-{
-    kText,
-    kJson,
-};
 
 // What the command line asks for.
 struct CheckOptions

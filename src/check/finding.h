@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantorcl::check
@@ -117,18 +118,67 @@ enum class CheckedFile
     kSettings,
 };
 
+// A name a finding is about, as the files have it: a view of the bytes the run has read,
+// which it keeps until its report is written, or a text of its own (a section name derived
+// from a list name, a file name), so that a finding costs no copy of a long name.
+class FindingName final
+{
+public:
+    static FindingName Viewed(std::string_view text) { return FindingName(text, {}, false); }
+    static FindingName Owned(std::string text) { return FindingName({}, std::move(text), true); }
+
+    std::string_view Text() const { return m_owned ? std::string_view(m_text) : m_view; }
+
+private:
+    FindingName(std::string_view view, std::string text, bool owned)
+        : m_view(view), m_text(std::move(text)), m_owned(owned)
+    {
+    }
+
+    std::string_view m_view;
+    std::string m_text;
+    bool m_owned;
+};
+
+// The names of a finding, each moved in: a braced list would copy them, a name of its own
+// with them.
+template <class... Names> std::vector<FindingName> NamesOf(Names&&... names)
+{
+    std::vector<FindingName> all;
+    all.reserve(sizeof...(names));
+    (all.push_back(std::forward<Names>(names)), ...);
+    return all;
+}
+
 // One problem in one place. `line` is 1-based in `file`; 0 for the file as a whole.
 // `message` is bytes: the names in it are quoted with QuotedName. `names` are the names the
-// finding is about, as the files have them.
+// finding is about.
 struct Finding
 {
     CheckedFile file = CheckedFile::kList;
     std::uint32_t line = 0;
     FindingId id = FindingId::kMissingSection;
     std::string message;
-    std::vector<std::string> names;
+    std::vector<FindingName> names;
 };
 
 using Findings = std::vector<Finding>;
+
+// Where a run's findings go, in report order: by file (list, info, settings), then by line,
+// findings on one line in the order they were made. The names a finding views stay valid
+// until Finish for a sink that keeps findings; for one that does not, only during Add.
+class FindingSink
+{
+public:
+    virtual ~FindingSink() = default;
+    // Whether findings handed to Add are kept, with their views, until Finish.
+    virtual bool KeepsFindings() const = 0;
+    virtual void Add(const Finding& finding) = 0;
+    // `count` more findings of the kind were made after those handed to Add: they are only
+    // counted (a run keeps no more of a kind than its report shows).
+    virtual void AddDropped(FindingId id, std::size_t count) = 0;
+    // The run is over: it read `names` list names and `sections` info sections.
+    virtual void Finish(std::size_t names, std::size_t sections) = 0;
+};
 
 } // namespace vantorcl::check

@@ -54,9 +54,21 @@ void FindingCollector::Add(Finding finding)
 }
 
 void FindingCollector::Add(CheckedFile file, std::uint32_t line, FindingId id, std::string message,
-                           std::vector<std::string> names)
+                           std::vector<FindingName> names)
 {
     Add(Finding{file, line, id, std::move(message), std::move(names)});
+}
+
+bool FindingCollector::DroppedAny() const
+{
+    for (std::size_t kind = 0; kind < m_kept.size(); ++kind)
+    {
+        if (m_kept[kind].size() < m_counts[kind])
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 Findings FindingCollector::TakeFindings()

@@ -25,9 +25,11 @@ struct FindingSelection
     std::size_t perKind = kEveryFinding;
 };
 
-// Takes every finding of a run as it is made and counts it, but keeps of each kind only the
-// first FindingSelection::perKind in report order (by file, then line, then the order they
-// came in). So what a run holds stays bounded however many findings a file gives.
+// Takes findings as they are made, in any order, and counts them, but keeps of each kind only
+// the first FindingSelection::perKind in report order (by file, then line, then the order they
+// came in). So the findings a run makes before their turn in the report (those of the info
+// and settings files' lines, made while the files are read) stay bounded however many a file
+// gives.
 class FindingCollector final
 {
 public:
@@ -35,12 +37,14 @@ public:
 
     void Add(Finding finding);
     void Add(CheckedFile file, std::uint32_t line, FindingId id, std::string message,
-             std::vector<std::string> names);
+             std::vector<FindingName> names);
 
     // How many findings of the kind came; 0 for a silenced kind.
     std::size_t Count(FindingId id) const { return m_counts[static_cast<std::size_t>(id)]; }
     // How many findings of silenced kinds came.
     std::size_t Ignored() const { return m_ignored; }
+    // Whether it keeps fewer than came of some kind.
+    bool DroppedAny() const;
 
     // The findings kept, in report order; the collector keeps none of them.
     Findings TakeFindings();

@@ -1,5 +1,6 @@
 #include "check/list_file_check.h"
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -10,7 +11,41 @@
 namespace vantorcl::check
 {
 
-ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& findings)
+namespace
+{
+
+// What the list's lines show together, in report order: not-text on the file as a whole, the
+// LF-alone line ends and mixed-encoding on their lines, in this order when those are one.
+Findings LinesTogether(const TextTally& text, std::uint32_t lfAloneFirst,
+                       std::uint32_t lfAloneCount, const EncodingTally& encodings)
+{
+    Findings findings;
+    if (std::optional<Finding> notText =
+            text.Result(CheckedFile::kList, "names",
+                        "the viewer shows each of its lines as a name all the same"))
+    {
+        findings.push_back(std::move(*notText));
+    }
+    if (lfAloneCount > 0)
+    {
+        findings.push_back(Finding{CheckedFile::kList,
+                                   lfAloneFirst,
+                                   FindingId::kReadDifferentlyOnWindows,
+                                   LfAloneMessage(lfAloneCount),
+                                   {}});
+    }
+    if (std::optional<Finding> mixed = encodings.Result(CheckedFile::kList))
+    {
+        findings.push_back(std::move(*mixed));
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings;
+}
+
+} // namespace
+
+ListFileFacts ReadListFile(const std::filesystem::path& file)
 {
     ListFileFacts facts;
     ListFileReader reader(file);
@@ -20,7 +55,6 @@ ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& 
     {
         facts.bytes.reserve(static_cast<std::size_t>(size));
     }
-    std::vector<std::size_t> sizes; // by name, while `bytes` may still move
     EncodingTally encodings;
     TextTally text;
     std::uint32_t lfAloneFirst = 0;
@@ -38,43 +72,16 @@ ListFileFacts ReadListFile(const std::filesystem::path& file, FindingCollector& 
         }
         encodings.Add(line, number);
         text.Add(line, number);
-        if (const std::optional<std::size_t> at = FirstControlByte(line))
-        {
-            findings.Add(CheckedFile::kList, number, FindingId::kControlCharacter,
-                         "control character " + QuotedName(std::string_view(line).substr(*at, 1)) +
-                             " in the name " + QuotedName(line),
-                         {line});
-        }
+        facts.starts.push_back(facts.bytes.size());
+        facts.lines.push_back(number);
         facts.bytes.insert(facts.bytes.end(), line.begin(), line.end());
-        sizes.push_back(line.size());
-        facts.names.push_back(ListName{{}, number});
     }
     facts.readable = !reader.Failed();
     if (!facts.readable)
     {
         return facts;
     }
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < facts.names.size(); ++i)
-    {
-        facts.names[i].text = std::string_view(facts.bytes.data() + offset, sizes[i]);
-        offset += sizes[i];
-    }
-    if (lfAloneCount > 0)
-    {
-        findings.Add(CheckedFile::kList, lfAloneFirst, FindingId::kReadDifferentlyOnWindows,
-                     LfAloneMessage(lfAloneCount), {});
-    }
-    if (std::optional<Finding> notText =
-            text.Result(CheckedFile::kList, "names",
-                        "the viewer shows each of its lines as a name all the same"))
-    {
-        findings.Add(std::move(*notText));
-    }
-    if (std::optional<Finding> mixed = encodings.Result(CheckedFile::kList))
-    {
-        findings.Add(std::move(*mixed));
-    }
+    facts.findings = LinesTogether(text, lfAloneFirst, lfAloneCount, encodings);
     return facts;
 }
 

@@ -2,7 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/finding_collector.h"
@@ -13,7 +18,8 @@ namespace vantorcl::check
 
 // What one reading of a profile file (the info file or the settings file) tells the checker.
 // The file is read and indexed by the profile reader's own code, so every lookup the checker
-// makes in `index` finds what the viewer's reads find.
+// makes in `index` finds what the viewer's reads find. Besides the index it holds a few bytes
+// a section, whatever else the file has.
 struct ProfileFileFacts
 {
     // Null when the file cannot be read (the viewer then reads every value as empty).
@@ -22,15 +28,41 @@ struct ProfileFileFacts
     profile::Encoding encoding = profile::Encoding::kBytes;
     // By section number: the line of its first heading.
     std::vector<std::uint32_t> sectionLines;
-    // By value number: the line of the key, and the length of the value before it is cut.
-    std::vector<std::uint32_t> valueLines;
-    std::vector<std::size_t> valueLengths;
+
+    // The line of the value of `keys[key]` (the keys it was read for) in section `section`,
+    // 0 when the section has none.
+    std::uint32_t KeyLine(std::uint32_t section, std::size_t key) const
+    {
+        return keyLines[section * keyCount + key];
+    }
+    // The length of value `value` before it was cut to kMaxProfileValueLength, when it was.
+    std::optional<std::uint32_t> CutLength(std::uint32_t value) const;
+
+    std::size_t keyCount = 0;
+    std::vector<std::uint32_t> keyLines; // by section, then key
+    // The values longer than kMaxProfileValueLength, by value number: their whole lengths.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> cutValues;
+    // What the lines show together (not-text, mixed-encoding), in report order.
+    Findings findings;
 };
 
-// Reads the file, and adds to `findings` what its lines alone show: repeated-section,
-// repeated-key, read-differently-on-windows (headings, a byte-order mark), control-character,
-// not-text, mixed-encoding.
+// Where the findings of a file's lines go as they are made: nowhere when it is empty.
+using LineFindings = std::function<void(Finding)>;
+
+// Reads the file, and hands to `findings` what each of its lines shows: repeated-section,
+// repeated-key, read-differently-on-windows (headings, a byte-order mark), control-character.
+// The facts hold the lines of the values of `keys`, and what the lines show together.
 ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile which,
-                                 FindingCollector& findings);
+                                 std::span<const std::string_view> keys,
+                                 const LineFindings& findings);
+
+// Tells the lines of the file read into `facts` once more, for a run that makes the findings
+// of its lines only once it can hand them on in report order: each line's findings go to
+// `findings`, then `after` is told of the line. Lets the facts' index go first (what the index
+// of the lines told again takes then is not taken beside it); what the lines show together is
+// not made again. The names of the findings view the lines' text only while they are told.
+void TellLinesAgain(ProfileFileFacts& facts, CheckedFile which,
+                    std::span<const std::string_view> keys, const LineFindings& findings,
+                    profile::ProfileLineListener& after);
 
 } // namespace vantorcl::check

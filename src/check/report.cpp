@@ -1,10 +1,12 @@
 #include "check/report.h"
 
 #include <algorithm>
-#include <iterator>
+#include <sstream>
+#include <utility>
 
 #include "data/profile_parser.h"
 #include "data/text_decoding.h"
+#include "data/windows_1252.h"
 
 namespace vantorcl::check
 {
@@ -51,57 +53,21 @@ void AppendJsonCharacter(std::string& out, char32_t c)
     AppendUtf8(std::u32string_view(&c, 1), out);
 }
 
-} // namespace
+// The bytes of a JSON string go out in pieces of about this many.
+constexpr std::size_t kJsonPiece = 4096;
 
-std::string JsonString(std::string_view bytes)
+// Where the piece of UTF-8 text that starts at `begin` ends: at a character's first byte, and
+// not at a byte-order mark, which DecodeText would take for the mark of a text of its own.
+std::size_t Utf8PieceEnd(std::string_view text, std::size_t begin)
 {
-    std::string out;
-    out.reserve(bytes.size() + 2);
-    out.push_back('"');
-    // The viewer does not show a byte-order mark at the start of a UTF-8 text, but it is part
-    // of the name (and often the fault a finding is about): it is kept, escaped so it shows.
-    if (IsUtf8(bytes))
+    std::size_t end = std::min(text.size(), begin + kJsonPiece);
+    while (end < text.size() && ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 ||
+                                 text.substr(end).starts_with(profile::kUtf8Mark)))
     {
-        while (bytes.starts_with(profile::kUtf8Mark))
-        {
-            out += "\\ufeff";
-            bytes.remove_prefix(profile::kUtf8Mark.size());
-        }
+        ++end;
     }
-    for (const char32_t c : DecodeText(bytes))
-    {
-        AppendJsonCharacter(out, c);
-    }
-    out.push_back('"');
-    return out;
+    return end;
 }
-
-std::vector<KindCount> CountByKind(const Findings& findings, const ReportCounts& counts)
-{
-    std::vector<KindCount> byId;
-    byId.reserve(kFindingKinds.size());
-    for (const FindingKind& kind : kFindingKinds)
-    {
-        byId.push_back(KindCount{kind.id, counts.byKind[static_cast<std::size_t>(kind.id)]});
-    }
-    for (std::size_t i = 0; i < findings.size(); ++i)
-    {
-        KindCount& kind = byId[static_cast<std::size_t>(findings[i].id)];
-        kind.first = std::min(kind.first, i);
-        ++kind.shown;
-    }
-    std::vector<KindCount> kinds;
-    std::copy_if(byId.begin(), byId.end(), std::back_inserter(kinds),
-                 [](const KindCount& kind) { return kind.count != 0; });
-    // Kinds as frequent stay in the order of their first findings.
-    std::sort(kinds.begin(), kinds.end(),
-              [](const KindCount& a, const KindCount& b)
-              { return a.count != b.count ? a.count > b.count : a.first < b.first; });
-    return kinds;
-}
-
-namespace
-{
 
 // "file:line: severity: message [id]".
 void WriteFindingLine(const Finding& finding, const ReportFileNames& files, std::ostream& out)
@@ -116,25 +82,12 @@ void WriteFindingLine(const Finding& finding, const ReportFileNames& files, std:
         << "]\n";
 }
 
-// "id: 3 warnings".
-void WriteKindCount(const KindCount& count, std::ostream& out)
-{
-    const std::string_view severity = SeverityName(KindOf(count.id).severity);
-    out << KindOf(count.id).name << ": "
-        << Counted(count.count, severity, std::string(severity) + "s");
-}
-
-// What a report says of a kind whose findings it shows only in part.
-void WriteShownInPart(const KindCount& count, std::ostream& out)
-{
-    out << " (the first " << count.shown << " shown; --all shows every one)";
-}
-
 void WriteJsonFinding(const Finding& finding, const ReportFileNames& files, std::ostream& out)
 {
     const FindingKind& kind = KindOf(finding.id);
-    out << "    {\"file\": " << JsonString(files[static_cast<std::size_t>(finding.file)])
-        << ", \"line\": ";
+    out << "    {\"file\": ";
+    WriteJsonString(files[static_cast<std::size_t>(finding.file)], out);
+    out << ", \"line\": ";
     if (finding.line != 0)
     {
         out << finding.line;
@@ -144,112 +97,252 @@ void WriteJsonFinding(const Finding& finding, const ReportFileNames& files, std:
         out << "null";
     }
     out << ", \"severity\": \"" << SeverityName(kind.severity) << "\", \"id\": \"" << kind.name
-        << "\", \"message\": " << JsonString(finding.message) << ", \"names\": [";
+        << "\", \"message\": ";
+    WriteJsonString(finding.message, out);
+    out << ", \"names\": [";
     for (std::size_t i = 0; i < finding.names.size(); ++i)
     {
-        out << (i == 0 ? "" : ", ") << JsonString(finding.names[i]);
+        out << (i == 0 ? "" : ", ");
+        WriteJsonString(finding.names[i].Text(), out);
     }
     out << "]}";
 }
 
 } // namespace
 
-void WriteTextReport(const Findings& findings, const ReportCounts& counts,
-                     const ReportFileNames& files, ReportView view, std::ostream& out)
+void WriteJsonString(std::string_view bytes, std::ostream& out)
 {
-    const std::vector<KindCount> kinds = CountByKind(findings, counts);
-    if (view == ReportView::kFull)
+    out.put('"');
+    std::string piece;
+    if (IsUtf8(bytes))
     {
-        for (const Finding& finding : findings)
+        // The viewer does not show a byte-order mark at the start of a UTF-8 text, but it is
+        // part of the name (and often the fault a finding is about): it is kept, escaped so
+        // that it shows.
+        while (bytes.starts_with(profile::kUtf8Mark))
         {
-            WriteFindingLine(finding, files, out);
+            out << "\\ufeff";
+            bytes.remove_prefix(profile::kUtf8Mark.size());
         }
-        for (const KindCount& kind : kinds)
+        std::u32string text;
+        for (std::size_t begin = 0; begin < bytes.size();)
         {
-            WriteKindCount(kind, out);
-            if (kind.shown < kind.count)
+            const std::size_t end = Utf8PieceEnd(bytes, begin);
+            DecodeText(bytes.substr(begin, end - begin), text);
+            piece.clear();
+            for (const char32_t c : text)
             {
-                WriteShownInPart(kind, out);
+                AppendJsonCharacter(piece, c);
             }
-            out << '\n';
+            out << piece;
+            begin = end;
         }
     }
     else
     {
-        for (const KindCount& kind : kinds)
+        for (std::size_t begin = 0; begin < bytes.size(); begin += kJsonPiece)
         {
-            WriteKindCount(kind, out);
-            if (kind.first == KindCount::kNoFinding)
+            piece.clear();
+            for (const char c : bytes.substr(begin, kJsonPiece))
             {
-                out << '\n';
-                continue;
+                AppendJsonCharacter(piece, FromWindows1252(static_cast<unsigned char>(c)));
             }
-            out << ", the first:\n";
-            WriteFindingLine(findings[kind.first], files, out);
+            out << piece;
         }
     }
-    out << Counted(counts.names, "name", "names") << ", "
-        << Counted(counts.sections, "section", "sections") << ": "
-        << Counted(counts.errors, "error", "errors") << ", "
-        << Counted(counts.warnings, "warning", "warnings");
-    if (counts.notes != 0)
-    {
-        out << ", " << Counted(counts.notes, "note", "notes");
-    }
-    if (counts.ignored != 0)
-    {
-        out << " (" << counts.ignored << " ignored)";
-    }
-    out << '\n';
+    out.put('"');
 }
 
-void WriteJsonReport(const Findings& findings, const ReportCounts& counts,
-                     const ReportFileNames& files, ReportView view, std::ostream& out)
+std::string JsonString(std::string_view bytes)
 {
-    const std::vector<KindCount> kinds = CountByKind(findings, counts);
-    out << "{\n  \"findings\": [";
-    const char* separator = "\n";
-    bool written = false;
-    const auto writeFinding = [&](const Finding& finding)
-    {
-        out << separator;
-        WriteJsonFinding(finding, files, out);
-        separator = ",\n";
-        written = true;
-    };
-    if (view == ReportView::kFull)
-    {
-        std::for_each(findings.begin(), findings.end(), writeFinding);
-    }
-    else
-    {
-        for (const KindCount& kind : kinds)
-        {
-            if (kind.first != KindCount::kNoFinding)
-            {
-                writeFinding(findings[kind.first]);
-            }
-        }
-    }
-    out << (written ? "\n  ]" : "]") << ",\n  \"kinds\": [";
-    separator = "";
-    for (const KindCount& kind : kinds)
-    {
-        const std::size_t shown =
-            view == ReportView::kFull ? kind.shown : std::min<std::size_t>(kind.shown, 1);
-        out << separator << "{\"id\": \"" << KindOf(kind.id).name << "\", \"severity\": \""
-            << SeverityName(KindOf(kind.id).severity) << "\", \"count\": " << kind.count
-            << ", \"shown\": " << shown << "}";
-        separator = ", ";
-    }
-    out << "],\n  \"counts\": {\"names\": " << counts.names << ", \"sections\": " << counts.sections
-        << ", \"errors\": " << counts.errors << ", \"warnings\": " << counts.warnings
-        << ", \"notes\": " << counts.notes << ", \"ignored\": " << counts.ignored << "}\n}\n";
+    std::ostringstream out;
+    WriteJsonString(bytes, out);
+    return std::move(out).str();
 }
 
 void WriteJsonError(std::string_view message, std::ostream& out)
 {
-    out << "{\"error\": " << JsonString(message) << "}\n";
+    out << "{\"error\": ";
+    WriteJsonString(message, out);
+    out << "}\n";
+}
+
+ReportWriter::ReportWriter(ReportFileNames files, ReportFormat format, ReportView view,
+                           FindingSelection selection, std::ostream& out)
+    : m_files(std::move(files)), m_format(format), m_view(view), m_selection(std::move(selection)),
+      m_out(out)
+{
+    for (const FindingKind& kind : kFindingKinds)
+    {
+        m_kinds[static_cast<std::size_t>(kind.id)].id = kind.id;
+    }
+}
+
+void ReportWriter::Start()
+{
+    if (!m_started && m_format == ReportFormat::kJson)
+    {
+        m_out << "{\n  \"findings\": [";
+    }
+    m_started = true;
+}
+
+void ReportWriter::Add(const Finding& finding)
+{
+    if (m_selection.ignored.count(finding.id) != 0)
+    {
+        ++m_counts.ignored;
+        return;
+    }
+    Kind& kind = m_kinds[static_cast<std::size_t>(finding.id)];
+    const std::uint64_t at = m_arrived++;
+    ++kind.count;
+    if (kind.shown == std::max<std::size_t>(m_selection.perKind, 1))
+    {
+        return;
+    }
+    if (kind.shown++ == 0)
+    {
+        kind.firstAt = at;
+        if (m_view == ReportView::kSummary)
+        {
+            kind.first = finding;
+        }
+    }
+    if (m_view == ReportView::kSummary)
+    {
+        return;
+    }
+    Start();
+    if (m_format == ReportFormat::kText)
+    {
+        WriteFindingLine(finding, m_files, m_out);
+        return;
+    }
+    m_out << (m_jsonFindingWritten ? ",\n" : "\n");
+    WriteJsonFinding(finding, m_files, m_out);
+    m_jsonFindingWritten = true;
+}
+
+void ReportWriter::AddDropped(FindingId id, std::size_t count)
+{
+    if (m_selection.ignored.count(id) != 0)
+    {
+        m_counts.ignored += count;
+        return;
+    }
+    m_kinds[static_cast<std::size_t>(id)].count += count;
+}
+
+std::vector<const ReportWriter::Kind*> ReportWriter::KindsByCount() const
+{
+    std::vector<const Kind*> kinds;
+    for (const Kind& kind : m_kinds)
+    {
+        if (kind.count != 0)
+        {
+            kinds.push_back(&kind);
+        }
+    }
+    // Kinds as frequent stay in the order of their first findings.
+    std::sort(kinds.begin(), kinds.end(),
+              [](const Kind* a, const Kind* b)
+              { return a->count != b->count ? a->count > b->count : a->firstAt < b->firstAt; });
+    return kinds;
+}
+
+void ReportWriter::Finish(std::size_t names, std::size_t sections)
+{
+    m_counts.names = names;
+    m_counts.sections = sections;
+    for (const Kind& kind : m_kinds)
+    {
+        m_counts.byKind[static_cast<std::size_t>(kind.id)] = kind.count;
+        const Severity severity = KindOf(kind.id).severity;
+        (severity == Severity::kError     ? m_counts.errors
+         : severity == Severity::kWarning ? m_counts.warnings
+                                          : m_counts.notes) += kind.count;
+    }
+    Start();
+    const std::vector<const Kind*> kinds = KindsByCount();
+    if (m_format == ReportFormat::kText)
+    {
+        FinishText(kinds);
+    }
+    else
+    {
+        FinishJson(kinds);
+    }
+}
+
+void ReportWriter::FinishText(const std::vector<const Kind*>& kinds)
+{
+    for (const Kind* kind : kinds)
+    {
+        const std::string_view severity = SeverityName(KindOf(kind->id).severity);
+        m_out << KindOf(kind->id).name << ": "
+              << Counted(kind->count, severity, std::string(severity) + "s");
+        if (m_view == ReportView::kSummary)
+        {
+            if (kind->first)
+            {
+                m_out << ", the first:\n";
+                WriteFindingLine(*kind->first, m_files, m_out);
+                continue;
+            }
+        }
+        else if (kind->shown < kind->count)
+        {
+            m_out << " (the first " << kind->shown << " shown; --all shows every one)";
+        }
+        m_out << '\n';
+    }
+    const ReportCounts& counts = m_counts;
+    m_out << Counted(counts.names, "name", "names") << ", "
+          << Counted(counts.sections, "section", "sections") << ": "
+          << Counted(counts.errors, "error", "errors") << ", "
+          << Counted(counts.warnings, "warning", "warnings");
+    if (counts.notes != 0)
+    {
+        m_out << ", " << Counted(counts.notes, "note", "notes");
+    }
+    if (counts.ignored != 0)
+    {
+        m_out << " (" << counts.ignored << " ignored)";
+    }
+    m_out << '\n';
+}
+
+void ReportWriter::FinishJson(const std::vector<const Kind*>& kinds)
+{
+    if (m_view == ReportView::kSummary)
+    {
+        for (const Kind* kind : kinds)
+        {
+            if (kind->first)
+            {
+                m_out << (m_jsonFindingWritten ? ",\n" : "\n");
+                WriteJsonFinding(*kind->first, m_files, m_out);
+                m_jsonFindingWritten = true;
+            }
+        }
+    }
+    m_out << (m_jsonFindingWritten ? "\n  ]" : "]") << ",\n  \"kinds\": [";
+    const char* separator = "";
+    for (const Kind* kind : kinds)
+    {
+        const std::size_t shown =
+            m_view == ReportView::kFull ? kind->shown : std::min<std::size_t>(kind->shown, 1);
+        m_out << separator << "{\"id\": \"" << KindOf(kind->id).name << "\", \"severity\": \""
+              << SeverityName(KindOf(kind->id).severity) << "\", \"count\": " << kind->count
+              << ", \"shown\": " << shown << "}";
+        separator = ", ";
+    }
+    const ReportCounts& counts = m_counts;
+    m_out << "],\n  \"counts\": {\"names\": " << counts.names
+          << ", \"sections\": " << counts.sections << ", \"errors\": " << counts.errors
+          << ", \"warnings\": " << counts.warnings << ", \"notes\": " << counts.notes
+          << ", \"ignored\": " << counts.ignored << "}\n}\n";
 }
 
 } // namespace vantorcl::check

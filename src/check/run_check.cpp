@@ -1,6 +1,7 @@
 #include "check/run_check.h"
 
 #include <algorithm>
+#include <new>
 
 #include "check/command_line.h"
 #include "check/program_check.h"
@@ -32,7 +33,10 @@ int Fail(const std::string& message, ReportFormat format, std::ostream& out, std
 
 } // namespace
 
-int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+namespace
+{
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.options)
@@ -66,28 +70,21 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     const FilesToCheck files = FindFilesToCheck(options.files);
-    const CheckResult result = CheckProgram(
-        files, FindingSelection{options.ignored, options.all ? kEveryFinding : kShownPerKind});
-    if (!result.listReadable)
-    {
-        const FileToCheck& list = files[CheckedFile::kList];
-        return Fail(list.shownAs + ": cannot be read: " + WhyUnreadable(list.path), options.format,
-                    out, err);
-    }
     ReportFileNames names;
     for (std::size_t i = 0; i < names.size(); ++i)
     {
         names[i] = files.files[i].shownAs;
     }
-
-    const ReportView view = options.summary ? ReportView::kSummary : ReportView::kFull;
-    if (options.format == ReportFormat::kJson)
+    // The summary view shows one finding of each kind, whatever else is asked.
+    const std::size_t perKind = options.summary ? 1 : options.all ? kEveryFinding : kShownPerKind;
+    ReportWriter report(names, options.format,
+                        options.summary ? ReportView::kSummary : ReportView::kFull,
+                        FindingSelection{options.ignored, perKind}, out);
+    if (!CheckProgram(files, perKind, report))
     {
-        WriteJsonReport(result.findings, result.counts, names, view, out);
-    }
-    else
-    {
-        WriteTextReport(result.findings, result.counts, names, view, out);
+        const FileToCheck& list = files[CheckedFile::kList];
+        return Fail(list.shownAs + ": cannot be read: " + WhyUnreadable(list.path), options.format,
+                    out, err);
     }
     out.flush();
     if (!out)
@@ -95,8 +92,25 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "vantorcl-check: the report could not be written\n";
         return kExitFailure;
     }
-    const ReportCounts& counts = result.counts;
+    const ReportCounts& counts = report.Counts();
     return counts.errors + counts.warnings + counts.notes == 0 ? kExitClean : kExitFindings;
+}
+
+} // namespace
+
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    try
+    {
+        return Run(args, out, err);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What was read is let go on the way here, so the line below has memory enough.
+        out.flush();
+        err << "vantorcl-check: out of memory: the files are too large to be checked here\n";
+        return kExitFailure;
+    }
 }
 
 } // namespace vantorcl::check

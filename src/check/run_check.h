@@ -10,7 +10,7 @@ namespace vantorcl::check
 // Exit statuses.
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitFindings = 1;
-inline constexpr int kExitFailure = 2; // a usage error, or a list file that cannot be read
+inline constexpr int kExitFailure = 2; // a usage error, a list file that cannot be read, no memory
 
 // The whole program: reads the arguments after the program name, checks, writes the report
 // to `out` and any failure to `err`, and returns the exit status.

@@ -59,10 +59,22 @@ std::optional<std::size_t> FirstControlByte(std::string_view text)
 std::string QuotedName(std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string_view shown = text;
+    if (text.size() > kQuotedWhole)
+    {
+        std::size_t end = kExcerptBytes;
+        // Back to the first byte of a UTF-8 character (a continuation byte is 10xxxxxx).
+        for (int back = 0; back < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+             ++back)
+        {
+            --end;
+        }
+        shown = text.substr(0, end);
+    }
     std::string quoted;
-    quoted.reserve(text.size() + 2);
+    quoted.reserve(shown.size() + 2);
     quoted.push_back('"');
-    for (const char c : text)
+    for (const char c : shown)
     {
         const auto byte = static_cast<unsigned char>(c);
         switch (c)
@@ -92,6 +104,10 @@ std::string QuotedName(std::string_view text)
         }
     }
     quoted.push_back('"');
+    if (shown.size() < text.size())
+    {
+        quoted += "... (" + std::to_string(text.size()) + " bytes)";
+    }
     return quoted;
 }
 

@@ -32,9 +32,16 @@ std::string Utf8AsWindows1252(std::string_view utf8);
 // blank that names and values may hold), or nothing.
 std::optional<std::size_t> FirstControlByte(std::string_view text);
 
+// A name longer than kQuotedWhole bytes is quoted by its first kExcerptBytes or a little
+// fewer (a UTF-8 character is not cut), the quote closed before a mark and its length:
+// "AAAA"... (16777216 bytes), with the first 60 bytes between the quotes. A message stays one short
+// line whatever the files hold.
+inline constexpr std::size_t kQuotedWhole = 100;
+inline constexpr std::size_t kExcerptBytes = 60;
+
 // `text` in double quotes for a message, one line whatever it holds: '"' and '\' behind a
 // backslash, tab and vertical tab as \t and \v, other control bytes as \xNN; every other
-// byte, 8-bit ones included, as it is.
+// byte, 8-bit ones included, as it is. A long text by an excerpt, as above.
 std::string QuotedName(std::string_view text);
 
 // Counts the lines of a file by TextKind, for the mixed-encoding finding. The viewer decodes

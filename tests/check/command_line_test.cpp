@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -159,6 +162,12 @@ TEST_F(CommandLineTest, UsageErrorsAndAnUnreadableListGiveExitStatusTwo)
         {"a value for --summary", {"--summary=1"}, "option \"--summary\" takes no value", true},
         {"a value for --all", {"--all=yes"}, "option \"--all\" takes no value", true},
         {"a short option that is not one", {"-x"}, "unknown option \"-x\"", true},
+        {"a value for a short option", {"-h=1"}, "unknown option \"-h=1\"", true},
+        {"an empty file after =", {"--info=", Dir()}, "option \"--info\" needs a file", true},
+        {"--ignore without its value",
+         {Dir(), "--ignore"},
+         "option \"--ignore\" needs finding ids",
+         true},
         {"a missing directory is named as the directory",
          {(m_dir.Path() / "nowhere").string()},
          "nowhere: cannot be read as a directory: " +
@@ -363,6 +372,123 @@ TEST_F(CommandLineTest, EachKindShowsItsFirstFindingsUnlessAllAreAskedFor)
     // The summary view shows one of each kind anyway.
     const testing::CheckRun summary = Run({"--summary", Dir()});
     EXPECT_EQ(summary.lines[0], kindLine + ", the first:");
+}
+
+// Findings are made out of report order (the info and settings files are read before the
+// list's names are checked; what a file's lines show together is known at its end) and of one
+// kind in more than one file: --all shows every one by file and line, and without it each kind
+// shows the first of those, in the same order.
+TEST_F(CommandLineTest, AllShowsEveryFindingInReportOrderTheOthersTheFirstOfEachKind)
+{
+    const std::size_t many = kShownPerKind + 20;
+    // Line 1 ends with an LF alone, line 2 is Windows-1252 among UTF-8 names (mixed-encoding),
+    // then names that reach no section, each with a control byte.
+    std::string list = "Alpha\nCaf\xE9\r\n";
+    for (std::size_t i = 0; i < many; ++i)
+    {
+        list += "Caf\xC3\xA9\x01" + std::to_string(i) + "\r\n";
+    }
+    m_dir.Write("romdb.dat", list);
+    // More headings with a ']' inside their names than a kind shows, each reached by no name.
+    std::string info =
+        "[Alpha]\r\nMICROCODE=\x01\r\nMICROCODE=N\r\npl=9\r\nRS=" + std::string(900, 'r') +
+        "\r\n[Beta]]\r\npl=\x02\r\n";
+    for (std::size_t i = 0; i < many; ++i)
+    {
+        info += "[Gamma" + std::to_string(i) + "]]\r\n";
+    }
+    m_dir.Write("rominfo.dat", info);
+    m_dir.Write("vantorcl.ini", "[SETTINGS]\r\nfirstime=x\x03\r\n");
+
+    // The finding lines, each as (file, line, id).
+    struct Place
+    {
+        std::string file;
+        std::uint32_t line = 0;
+        std::string id;
+    };
+    const auto findings = [](const testing::CheckRun& run)
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : run.lines)
+        {
+            if (line.ends_with("]") && line.find(": ") != std::string::npos)
+            {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    const auto place = [](const std::string& line)
+    {
+        const std::size_t colon = line.find(':');
+        Place p{line.substr(0, colon)};
+        if (line[colon + 1] != ' ')
+        {
+            p.line = static_cast<std::uint32_t>(std::stoul(line.substr(colon + 1)));
+        }
+        p.id = line.substr(line.rfind('[') + 1);
+        p.id.pop_back();
+        return p;
+    };
+    const std::vector<std::string> fileOrder = {"romdb.dat", "rominfo.dat", "vantorcl.ini"};
+    const auto rank = [&](const std::string& file)
+    { return std::find(fileOrder.begin(), fileOrder.end(), file) - fileOrder.begin(); };
+
+    const std::vector<std::string> all = findings(Run({"--all", Dir()}));
+    // Each name a control-character and a missing-section, "Caf\xE9" a missing-section too,
+    // each Gamma heading a read-differently-on-windows and an unreached-section, 14 others.
+    ASSERT_EQ(all.size(), 4 * many + 15);
+    for (std::size_t i = 1; i < all.size(); ++i)
+    {
+        const Place before = place(all[i - 1]);
+        const Place after = place(all[i]);
+        EXPECT_TRUE(rank(before.file) < rank(after.file) ||
+                    (before.file == after.file && before.line <= after.line))
+            << all[i - 1] << "\n  before\n"
+            << all[i];
+    }
+    // What the list's lines show together comes first, on the file and on lines 1 and 2.
+    EXPECT_EQ(place(all[0]).id, "not-text");
+    EXPECT_EQ(place(all[1]).id, "read-differently-on-windows");
+    EXPECT_EQ(place(all[2]).id, "mixed-encoding");
+
+    std::vector<std::string> firstOfEach;
+    std::map<std::string, std::size_t> seen;
+    for (const std::string& line : all)
+    {
+        if (++seen[place(line).id] <= kShownPerKind)
+        {
+            firstOfEach.push_back(line);
+        }
+    }
+    EXPECT_EQ(findings(Run({Dir()})), firstOfEach);
+
+    // The same in JSON, the names with them.
+    const auto jsonFindings = [](const testing::CheckRun& run)
+    {
+        std::vector<std::string> objects;
+        for (const std::string& line : run.lines)
+        {
+            if (line.starts_with("    {\"file\""))
+            {
+                objects.push_back(line.back() == ',' ? line.substr(0, line.size() - 1) : line);
+            }
+        }
+        return objects;
+    };
+    const std::vector<std::string> allJson = jsonFindings(Run({"--all", "--format=json", Dir()}));
+    ASSERT_EQ(allJson.size(), all.size());
+    std::vector<std::string> firstJson;
+    seen.clear();
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        if (++seen[place(all[i]).id] <= kShownPerKind)
+        {
+            firstJson.push_back(allJson[i]);
+        }
+    }
+    EXPECT_EQ(jsonFindings(Run({"--format=json", Dir()})), firstJson);
 }
 
 TEST_F(CommandLineTest, DoubleDashEndsTheOptions)

@@ -64,6 +64,21 @@ const std::string kMostlyControlCharacters =
     "romdb.dat: error: not a text file: 2 of its 3 names hold control characters, the first on "
     "line 2: the viewer shows each of its lines as a name all the same [not-text]";
 
+std::string Times(std::string_view text, std::size_t times)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+    {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// How the messages quote the long name of NUL bytes below: by its first 60 bytes.
+const std::string kLongNulName = std::string(40, '\0') + std::string(100, 'z');
+const std::string kLongNulExcerpt =
+    "\"" + Times("\\x00", 40) + std::string(20, 'z') + "\"... (140 bytes)";
+
 const Case kCases[] = {
     {.name = "clean", .lines = {kSummary}},
     {.name = "a value of exactly 799 bytes is whole",
@@ -287,6 +302,17 @@ const Case kCases[] = {
                "2 names, 1 section: 1 error, 3 warnings"},
      .names = {R"j([])j", R"j(["Be\u0000ta"])j", R"j(["Be\u0000ta", "Be\u0000ta"])j",
                R"j(["Fine\u007f."])j"}},
+    {.name = "control-character: a long name is quoted by an excerpt, its names whole",
+     .list = "Alpha (U)\r\n" + kLongNulName + "\r\n",
+     .lines = {kNulInAName,
+               "romdb.dat:2: warning: control character \"\\x00\" in the name " + kLongNulExcerpt +
+                   " [control-character]",
+               "romdb.dat:2: warning: no section " + kLongNulExcerpt + " in rominfo.dat for " +
+                   kLongNulExcerpt + ": its row shows no values [missing-section]",
+               "2 names, 1 section: 1 error, 2 warnings"},
+     .names = {R"j([])j", "[\"" + Times("\\u0000", 40) + std::string(100, 'z') + "\"]",
+               "[\"" + Times("\\u0000", 40) + std::string(100, 'z') + "\", \"" +
+                   Times("\\u0000", 40) + std::string(100, 'z') + "\"]"}},
 
     // not-text: a NUL byte anywhere, or control characters on most lines
     {.name = "not-text: names mostly of control characters",

@@ -101,6 +101,16 @@ TEST(JsonStringTest, Utf8PassesAndOtherBytesAreReadAsWindows1252)
     }
 }
 
+std::string Repeated(std::string_view text, std::size_t times)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+    {
+        repeated += text;
+    }
+    return repeated;
+}
+
 TEST(QuotedNameTest, OneLineWhateverTheNameHolds)
 {
     struct Case
@@ -114,10 +124,20 @@ TEST(QuotedNameTest, OneLineWhateverTheNameHolds)
         {"\t\v", "\"\\t\\v\""},
         {"\0\x1B\x7F"s, "\"\\x00\\x1B\\x7F\""},
         {"\xE9\xC3\xA9", "\"\xE9\xC3\xA9\""},
+        // Up to 100 bytes whole; a longer text by its first 60 bytes and its length, a UTF-8
+        // character not cut, every byte escaped as in a short one.
+        {std::string(100, 'a'), "\"" + std::string(100, 'a') + "\""},
+        {std::string(101, 'a'), "\"" + std::string(60, 'a') + "\"... (101 bytes)"},
+        {std::string(16 * 1024 * 1024, '\0'),
+         "\"" + Repeated("\\x00", 60) + "\"... (16777216 bytes)"},
+        {std::string(59, 'a') + "\xC3\xA9" + std::string(100, 'b'),
+         "\"" + std::string(59, 'a') + "\"... (161 bytes)"},
+        {std::string(58, 'a') + "\xF0\x9F\x98\x80" + std::string(100, 'b'),
+         "\"" + std::string(58, 'a') + "\"... (162 bytes)"},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(QuotedName(c.bytes), c.quoted);
+        EXPECT_EQ(QuotedName(c.bytes), c.quoted) << c.bytes.size() << " bytes";
     }
 }
 
