@@ -1,15 +1,138 @@
-// The rules the window fences decide by, offscreen: the fixed sizes a window manager can give
-// at each scale.
+// The rules the window fences decide by, offscreen: which windows a modal window blocks, and
+// the fixed sizes a window manager can give at each scale.
+#include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "ui/runtime/fixed_size.h"
+#include "ui/runtime/modal_block.h"
 
 namespace vantorcl
 {
 namespace
 {
+
+// The program's windows: the main window with a window of its own beside the modal ones
+// (a sibling of theirs), another top-level window, an application-modal box and a
+// window-modal one over the main window, and a pop-up.
+enum class Win
+{
+    kMain,
+    kSibling,
+    kOther,
+    kApplicationModal,
+    kWindowModal,
+    kPopup,
+};
+
+struct BlockCase
+{
+    const char* name;
+    // Shown in this order, after the main window, its sibling, the other window and the
+    // pop-up.
+    std::vector<Win> modals;
+    Win asked;
+    bool blocked;
+};
+
+class ModalBlockTest : public ::testing::Test
+{
+protected:
+    ModalBlockTest()
+        : m_sibling(&m_main, Qt::Window), m_windowModal(&m_main, Qt::Window),
+          m_popup(nullptr, Qt::Popup)
+    {
+        m_applicationModal.setWindowModality(Qt::ApplicationModal);
+        m_windowModal.setWindowModality(Qt::WindowModal);
+        for (QWidget* window : {&m_main, &m_sibling, &m_other, &m_popup})
+        {
+            window->show();
+        }
+    }
+
+    ~ModalBlockTest() override
+    {
+        for (QWidget* window :
+             {&m_windowModal, &m_applicationModal, &m_popup, &m_other, &m_sibling, &m_main})
+        {
+            window->hide();
+        }
+    }
+
+    QWidget& Window(Win which)
+    {
+        switch (which)
+        {
+        case Win::kMain:
+            return m_main;
+        case Win::kSibling:
+            return m_sibling;
+        case Win::kOther:
+            return m_other;
+        case Win::kApplicationModal:
+            return m_applicationModal;
+        case Win::kWindowModal:
+            return m_windowModal;
+        case Win::kPopup:
+            break;
+        }
+        return m_popup;
+    }
+
+    QWidget m_main;
+    QWidget m_sibling;
+    QWidget m_other;
+    QWidget m_applicationModal;
+    QWidget m_windowModal;
+    QWidget m_popup;
+};
+
+TEST_F(ModalBlockTest, EveryOpenModalWindowBlocksWhatItsModalitySays)
+{
+    const std::vector<BlockCase> cases = {
+        {"nothing modal", {}, Win::kMain, false},
+        {"window-modal: its owner", {Win::kWindowModal}, Win::kMain, true},
+        {"window-modal: its owner's other window", {Win::kWindowModal}, Win::kSibling, true},
+        {"window-modal: another program window", {Win::kWindowModal}, Win::kOther, false},
+        {"window-modal: itself", {Win::kWindowModal}, Win::kWindowModal, false},
+        {"application-modal: every other window", {Win::kApplicationModal}, Win::kOther, true},
+        {"application-modal: itself", {Win::kApplicationModal}, Win::kApplicationModal, false},
+        {"application-modal: a pop-up", {Win::kApplicationModal}, Win::kPopup, false},
+        // The window-modal one, shown last, is the topmost; the one under it blocks all the
+        // same.
+        {"application-modal under a window-modal one: another program window",
+         {Win::kApplicationModal, Win::kWindowModal},
+         Win::kOther,
+         true},
+        {"application-modal under a window-modal one: itself",
+         {Win::kApplicationModal, Win::kWindowModal},
+         Win::kApplicationModal,
+         false},
+        {"window-modal under an application-modal one: the application-modal one",
+         {Win::kWindowModal, Win::kApplicationModal},
+         Win::kApplicationModal,
+         false},
+    };
+    for (const BlockCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const Win modal : c.modals)
+        {
+            Window(modal).show();
+        }
+        EXPECT_EQ(BlockedByModalWindow(Window(c.asked)), c.blocked);
+        ASSERT_NE(Window(c.asked).windowHandle(), nullptr);
+        EXPECT_EQ(BlockedByModalWindow(*Window(c.asked).windowHandle()), c.blocked);
+        for (auto modal = c.modals.rbegin(); modal != c.modals.rend(); ++modal)
+        {
+            Window(*modal).hide();
+        }
+        EXPECT_FALSE(BlockedByModalWindow(Window(c.asked))) << "still blocked once closed";
+    }
+}
 
 struct SizeCase
 {
