@@ -81,15 +81,17 @@ private:
         }
         if (FillsTheScreen(m_window))
         {
-            if (!m_askedToLeave)
-            {
-                AskToLeaveFillingStates(m_window);
-                m_askedToLeave = true;
-            }
+            // Again at each further change it reports while the state lasts: icewm passes over
+            // a request that comes while it is still making the window fill the screen.
             m_restoring = true;
+            if (m_leaveAsks < kAsksAtMost)
+            {
+                ++m_leaveAsks;
+                AskToLeaveFillingStates(m_window);
+            }
             return;
         }
-        m_askedToLeave = false;
+        m_leaveAsks = 0;
         const std::optional<QSize> size = SizeOnScreen(m_window);
         if (!size)
         {
@@ -114,40 +116,41 @@ private:
         {
             return;
         }
+        // By its inside, the box's contents: a manager may frame the window again with another
+        // title bar once it has left a state that filled the screen (openbox does now and
+        // then), around the same inside.
+        const QPoint inside = frame->topLeft() + QPoint(extents->left(), extents->top());
         if (m_restoring && m_place && m_putBacks < kAsksAtMost)
         {
-            const QPoint off = frame->topLeft() - *m_place;
+            const QPoint off = inside - *m_place;
             if (std::abs(off.x()) > Leeway() || std::abs(off.y()) > Leeway())
             {
                 ++m_putBacks;
-                PutBack(*extents);
+                PutBack();
                 return;
             }
         }
         m_restoring = false;
         m_putBacks = 0;
-        m_place = frame->topLeft();
+        m_place = inside;
     }
 
-    // Puts the frame back where it stood.
-    void PutBack(const QMargins& extents)
+    // Puts the window back where it stood, by its inside, which Qt places whatever frame it
+    // believes the window has.
+    void PutBack()
     {
-        QWindow* handle = m_window.windowHandle();
-        if (handle == nullptr)
+        if (QWindow* handle = m_window.windowHandle())
         {
-            return;
+            handle->setPosition(InQtPixels(*m_place, m_window).toPoint());
         }
-        const QPoint inside = *m_place + QPoint(extents.left(), extents.top());
-        // By the inside, which Qt places whatever frame it believes the window has.
-        handle->setPosition(InQtPixels(inside, m_window).toPoint());
     }
 
     QWidget& m_window;
-    // Where the frame stood at the window's own size, in the X server's pixels.
+    // Where the window's inside stood at its own size, in the X server's pixels.
     std::optional<QPoint> m_place;
     // Whether the window manager changed the window and it is not back yet.
     bool m_restoring = false;
-    bool m_askedToLeave = false;
+    int m_leaveAsks = 0;
     int m_sizeAsks = 0;
     int m_putBacks = 0;
 };

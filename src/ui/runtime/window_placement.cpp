@@ -171,8 +171,10 @@ protected:
             // The frame may have been told before the window was shown.
             Check();
         }
-        else if (event->type() == QEvent::Hide && watched == &m_window)
+        else if ((event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange) &&
+                 watched == &m_window)
         {
+            // A window in another state, or gone, is placed by what comes of that.
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -182,7 +184,9 @@ private:
     void Check()
     {
         const std::optional<QMargins> drawn = FrameExtents(m_window);
-        if (!drawn)
+        // A frame without a title bar is that of a state that fills the screen, not the one
+        // the window is placed with.
+        if (!drawn || drawn->top() == 0)
         {
             return;
         }
