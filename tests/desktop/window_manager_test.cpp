@@ -87,6 +87,22 @@ bool OffersAnyway(const QString& action)
 
 constexpr bool kFromFirstAppearance = true;
 
+// Waits until the window manager has handled every request made so far about `window`, its
+// frame is as `wanted` says, and it stays so once the program has answered what came of them:
+// the one wait for a box's frame after a request. The deadline is one only a fault reaches: a
+// busy machine makes the answers late, never wrong.
+bool WaitForFrame(const QWidget& window, const std::function<bool()>& wanted)
+{
+    constexpr int kDeadlineMs = 30000;
+    testing::Settle(window);
+    if (!QTest::qWaitFor(wanted, kDeadlineMs))
+    {
+        return false;
+    }
+    testing::Settle(window);
+    return wanted();
+}
+
 class WindowManagerTest : public testing::Form2Test
 {
 protected:
@@ -133,11 +149,10 @@ protected:
     // the screen" and "centred over the main window" give different places.
     void MoveMainWindowAside()
     {
-        const QRect before = FrameOnScreen(*form);
         form->move(40, 30);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FrameOnScreen(*form) != before; }, 10000));
-        testing::Settle(*form);
-        ASSERT_NE(FrameOnScreen(*form).center(), ScreenCentre());
+        ASSERT_TRUE(
+            WaitForFrame(*form, [&] { return FrameOnScreen(*form).center() != ScreenCentre(); }))
+            << "still centred";
     }
 };
 
@@ -173,22 +188,6 @@ void Report(const QString& window, const QString& what)
 {
     std::cout << "[measured] " << testing::WindowManagerName().toStdString() << " | "
               << window.toStdString() << " | " << what.toStdString() << std::endl;
-}
-
-// Waits until the window manager has handled every request made so far about `window`, its
-// frame is as `wanted` says, and it stays so once the program has answered what came of them:
-// the one wait for a box's frame after a request. The deadline is one only a fault reaches: a
-// busy machine makes the answers late, never wrong.
-bool WaitForFrame(const QWidget& window, const std::function<bool()>& wanted)
-{
-    constexpr int kDeadlineMs = 30000;
-    testing::Settle(window);
-    if (!QTest::qWaitFor(wanted, kDeadlineMs))
-    {
-        return false;
-    }
-    testing::Settle(window);
-    return wanted();
 }
 
 TEST_F(WindowManagerTest, TheMainWindowsFrameIsCentredOnTheScreen)
