@@ -109,10 +109,17 @@ const Atoms& AtomsOf(xcb_connection_t* connection)
     return atoms;
 }
 
+// The X server's geometry of `window`: its size, its place in its parent and its root; none
+// where the window is gone.
+Reply<xcb_get_geometry_reply_t> GeometryOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    return Reply<xcb_get_geometry_reply_t>(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+}
+
 xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
 {
-    const Reply<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    const Reply<xcb_get_geometry_reply_t> reply = GeometryOf(connection, window);
     return reply != nullptr ? reply->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
@@ -294,6 +301,20 @@ void SendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_
     xcb_flush(connection);
 }
 
+// Watches `window` for `watched`, once it has a native window. Qt asks for the property and
+// structure changes of its windows: the events come without more.
+void WatchWindow(QObject& context, const QWidget& window, Watched watched,
+                 std::function<void()> changed)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+    {
+        return;
+    }
+    WindowManagerWatch::Instance().Add(context, static_cast<xcb_window_t>(window.winId()),
+                                       AtomsOf(connection), watched, std::move(changed));
+}
+
 } // namespace
 
 void RequestFrameExtents(QWidget& window)
@@ -340,8 +361,7 @@ std::optional<QRect> FrameOnScreen(const QWidget& window)
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const Reply<xcb_get_geometry_reply_t> geometry = GeometryOf(connection, id);
     if (geometry == nullptr)
     {
         return std::nullopt;
@@ -358,28 +378,12 @@ std::optional<QRect> FrameOnScreen(const QWidget& window)
 
 void OnFrameExtentsChange(QObject& context, const QWidget& window, std::function<void()> changed)
 {
-    xcb_connection_t* connection = Connection();
-    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
-    {
-        return;
-    }
-    // Qt asks for the property changes of its windows: the event comes without more.
-    WindowManagerWatch::Instance().Add(context, static_cast<xcb_window_t>(window.winId()),
-                                       AtomsOf(connection), Watched::kFrameExtents,
-                                       std::move(changed));
+    WatchWindow(context, window, Watched::kFrameExtents, std::move(changed));
 }
 
 void OnWindowManagerChange(QObject& context, const QWidget& window, std::function<void()> changed)
 {
-    xcb_connection_t* connection = Connection();
-    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
-    {
-        return;
-    }
-    // Qt asks for the property and structure changes of its windows.
-    WindowManagerWatch::Instance().Add(context, static_cast<xcb_window_t>(window.winId()),
-                                       AtomsOf(connection), Watched::kEveryChange,
-                                       std::move(changed));
+    WatchWindow(context, window, Watched::kEveryChange, std::move(changed));
 }
 
 bool FillsTheScreen(const QWidget& window)
@@ -425,9 +429,8 @@ std::optional<QSize> SizeOnScreen(const QWidget& window)
     {
         return std::nullopt;
     }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const Reply<xcb_get_geometry_reply_t> geometry =
+        GeometryOf(connection, static_cast<xcb_window_t>(window.winId()));
     if (geometry == nullptr)
     {
         return std::nullopt;

@@ -126,9 +126,9 @@ TEST_F(ModalBlockTest, EveryOpenModalWindowBlocksWhatItsModalitySays)
         EXPECT_EQ(BlockedByModalWindow(Window(c.asked)), c.blocked);
         ASSERT_NE(Window(c.asked).windowHandle(), nullptr);
         EXPECT_EQ(BlockedByModalWindow(*Window(c.asked).windowHandle()), c.blocked);
-        for (auto modal = c.modals.rbegin(); modal != c.modals.rend(); ++modal)
+        for (const Win modal : c.modals)
         {
-            Window(*modal).hide();
+            Window(modal).hide();
         }
         EXPECT_FALSE(BlockedByModalWindow(Window(c.asked))) << "still blocked once closed";
     }
