@@ -1,5 +1,6 @@
 #include "ui/runtime/fixed_size.h"
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QWidget>
 #include <QWindow>
@@ -164,8 +165,9 @@ QSize ReachableFixedSize(QSize designed, double ratio)
 
 void FitFixedSizeToScreen(QWidget& window)
 {
+    // Qt's X11 window alone asks for resize steps.
     const QSize designed = window.minimumSize();
-    if (designed != window.maximumSize())
+    if (designed != window.maximumSize() || QGuiApplication::platformName() != QLatin1String("xcb"))
     {
         return;
     }

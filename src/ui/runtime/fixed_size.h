@@ -16,9 +16,9 @@ namespace vantorcl
 // (FitFixedSizeToScreen). Creates the native window if it does not exist yet.
 void KeepFixedSize(QWidget& window);
 
-// Makes the fixed size of `window` one that a window manager can give on its screen, where Qt
-// asks the manager to resize it in steps (ReachableFixedSize). Call it once the window has its
-// fixed size, before it is shown; a window of another size is left as it is.
+// Makes the fixed size of `window` one that an X11 window manager can give on its screen, where
+// Qt asks the manager to resize it in steps (ReachableFixedSize). Call it once the window has
+// its fixed size, before it is shown; a window of another size, or off X11, is left as it is.
 void FitFixedSizeToScreen(QWidget& window);
 
 // The size nearest `designed` (in device-independent pixels, the smaller one of two as near)
