@@ -87,6 +87,22 @@ bool OffersAnyway(const QString& action)
 
 constexpr bool kFromFirstAppearance = true;
 
+// Waits until the window manager has handled every request made so far about `window`, its
+// frame is as `wanted` says, and it stays so once the program has answered what came of them:
+// the one wait for a box's frame after a request. The deadline is one only a fault reaches: a
+// busy machine makes the answers late, never wrong.
+bool WaitForFrame(const QWidget& window, const std::function<bool()>& wanted)
+{
+    constexpr int kDeadlineMs = 30000;
+    testing::Settle(window);
+    if (!QTest::qWaitFor(wanted, kDeadlineMs))
+    {
+        return false;
+    }
+    testing::Settle(window);
+    return wanted();
+}
+
 class WindowManagerTest : public testing::Form2Test
 {
 protected:
@@ -133,11 +149,10 @@ protected:
     // the screen" and "centred over the main window" give different places.
     void MoveMainWindowAside()
     {
-        const QRect before = FrameOnScreen(*form);
         form->move(40, 30);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FrameOnScreen(*form) != before; }, 10000));
-        testing::Settle(*form);
-        ASSERT_NE(FrameOnScreen(*form).center(), ScreenCentre());
+        ASSERT_TRUE(
+            WaitForFrame(*form, [&] { return FrameOnScreen(*form).center() != ScreenCentre(); }))
+            << "still centred";
     }
 };
 
@@ -364,7 +379,6 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                           }
                       }
                       // A resize asked through the window manager leaves the size as it is.
-                      testing::Settle(window);
                       const QSize size = window.size();
                       const auto ownSize = [&]
                       {
@@ -373,19 +387,16 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
                           return testing::FrameOnScreen(window).size() ==
                                  shown.grownBy(testing::FrameExtents(window).value_or(QMargins()));
                       };
-                      ASSERT_TRUE(QTest::qWaitFor(ownSize, 5000)) << "not settled";
+                      ASSERT_TRUE(WaitForFrame(window, ownSize)) << "not settled";
                       testing::RunTool(QStringLiteral("wmctrl"),
                                        {QStringLiteral("-i"), QStringLiteral("-r"),
                                         QString::number(window.winId()), QStringLiteral("-e"),
                                         QStringLiteral("0,-1,-1,%1,%2")
                                             .arg(size.width() + 100)
                                             .arg(size.height() + 100)});
-                      testing::Settle(window);
-                      EXPECT_TRUE(QTest::qWaitFor(ownSize, 5000))
+                      EXPECT_TRUE(WaitForFrame(window, ownSize))
                           << "resized to " << testing::FrameOnScreen(window).width() << "x"
                           << testing::FrameOnScreen(window).height();
-                      testing::Settle(window);
-                      EXPECT_TRUE(ownSize());
                       Report(
                           modal.name,
                           QStringLiteral("framed (top %1), actions %2, task bar %3")
@@ -525,63 +536,46 @@ TEST_F(WindowManagerTest, AClickOnTheBlockedMainWindowLeavesTheModalWindowActive
     }
 }
 
-// Gives the window manager a moment to change the frame of `window` after a request (where it
-// takes the request), and the program to answer the change.
-void WaitForAChange(const QWidget& window)
+// A request that a window fill the screen, in the steps a user takes.
+struct FillingAsk
 {
-    const QRect frame = FrameOnScreen(window);
-    QTest::qWaitFor([&] { return FrameOnScreen(window) != frame; }, 500);
-    testing::Settle(window);
-    QTest::qWait(100);
+    const char* name;
+    std::vector<std::function<void(const QWidget&)>> steps;
+};
+
+// A change of the window's state asked through the window manager, as a pager asks it.
+std::function<void(const QWidget&)> AskState(const char* change)
+{
+    return [change](const QWidget& window)
+    {
+        testing::RunTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"),
+                                                    QString::number(window.winId()),
+                                                    QStringLiteral("-b"), QLatin1String(change)});
+    };
 }
 
 // Where the window manager offers fullscreen (or maximising) on a fixed window all the same,
 // entering it and leaving it again leaves the window framed, at its size and where it was.
 TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
 {
-    const std::vector<ClosingWay> asks = {
-        // icewm's and xfwm4's key for it.
-        {"Alt+F11",
-         [](const QWidget& window)
-         {
-             for (int i = 0; i < 2; ++i)
-             {
-                 ASSERT_TRUE(testing::WaitUntilActive(window));
-                 testing::RunTool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("key"), QStringLiteral("alt+F11")});
-                 WaitForAChange(window);
-             }
-         }},
-        {"fullscreen",
-         [](const QWidget& window)
-         {
-             for (const char* change : {"add,fullscreen", "remove,fullscreen"})
-             {
-                 testing::RunTool(QStringLiteral("wmctrl"),
-                                  {QStringLiteral("-i"), QStringLiteral("-r"),
-                                   QString::number(window.winId()), QStringLiteral("-b"),
-                                   QLatin1String(change)});
-                 WaitForAChange(window);
-             }
-         }},
+    // icewm's and xfwm4's key for it, pressed in the active window.
+    const auto pressAltF11 = [](const QWidget& window)
+    {
+        ASSERT_TRUE(testing::WaitUntilActive(window));
+        testing::RunTool(QStringLiteral("xdotool"),
+                         {QStringLiteral("key"), QStringLiteral("alt+F11")});
+    };
+    const std::vector<FillingAsk> asks = {
+        {"Alt+F11", {pressAltF11, pressAltF11}},
+        {"fullscreen", {AskState("add,fullscreen"), AskState("remove,fullscreen")}},
         {"maximised",
-         [](const QWidget& window)
-         {
-             for (const char* change :
-                  {"add,maximized_vert,maximized_horz", "remove,maximized_vert,maximized_horz"})
-             {
-                 testing::RunTool(QStringLiteral("wmctrl"),
-                                  {QStringLiteral("-i"), QStringLiteral("-r"),
-                                   QString::number(window.winId()), QStringLiteral("-b"),
-                                   QLatin1String(change)});
-                 WaitForAChange(window);
-             }
-         }},
+         {AskState("add,maximized_vert,maximized_horz"),
+          AskState("remove,maximized_vert,maximized_horz")}},
     };
     OpenFramed();
     for (const ModalWindow& modal : ModalWindows())
     {
-        for (const ClosingWay& ask : asks)
+        for (const FillingAsk& ask : asks)
         {
             SCOPED_TRACE(std::string(modal.name) + " " + ask.name);
             WithModal(modal,
@@ -590,26 +584,38 @@ TEST_F(WindowManagerTest, AFixedWindowAskedToFillTheScreenStaysAsItWas)
                           // Where the user asks it: in the active window, placed for good.
                           ASSERT_TRUE(testing::WaitUntilActive(window));
                           testing::Settle(window);
-                          WaitForAChange(window);
-                          const QRect before = FrameOnScreen(window);
+                          const auto inside = [&] {
+                              return FrameOnScreen(window) -
+                                     testing::FrameExtents(window).value_or(QMargins());
+                          };
+                          const QRect before = inside();
                           const QSize size = window.size();
-                          ask.close(window);
-                          // The window's own answer may come a moment after the manager's.
-                          QTest::qWaitFor([&] { return FrameOnScreen(window) == before; }, 3000);
-                          testing::Settle(window);
-                          // Where it was, as the centring rule counts it: within 2 pixels (a
-                          // window placed again once its frame is known may move by that).
-                          const QRect after = FrameOnScreen(window);
-                          const QPoint moved = after.topLeft() - before.topLeft();
-                          EXPECT_TRUE(after.size() == before.size() && std::abs(moved.x()) <= 2 &&
-                                      std::abs(moved.y()) <= 2)
-                              << "at " << after.x() << "," << after.y() << " " << after.width()
-                              << "x" << after.height() << ", was at " << before.x() << ","
-                              << before.y() << " " << before.width() << "x" << before.height();
+                          // Where it was, as the centring rule counts it: its inside (openbox
+                          // may frame it again with another title bar around it) within 2
+                          // pixels (a window placed again once its frame is known may move by
+                          // that), at its size, with its title bar, as the program too sees it.
+                          const auto asItWas = [&]
+                          {
+                              const QRect after = inside();
+                              const QPoint moved = after.topLeft() - before.topLeft();
+                              return after.size() == before.size() && std::abs(moved.x()) <= 2 &&
+                                     std::abs(moved.y()) <= 2 &&
+                                     testing::FrameExtents(window).value_or(QMargins()).top() > 0 &&
+                                     !testing::HasState(window, QStringLiteral("FULLSCREEN")) &&
+                                     window.size() == size &&
+                                     (window.windowState() & Qt::WindowFullScreen) == 0;
+                          };
+                          for (const auto& step : ask.steps)
+                          {
+                              step(window);
+                              const bool back = WaitForFrame(window, asItWas);
+                              const QRect after = inside();
+                              EXPECT_TRUE(back)
+                                  << "at " << after.x() << "," << after.y() << " " << after.width()
+                                  << "x" << after.height() << ", was at " << before.x() << ","
+                                  << before.y() << " " << before.width() << "x" << before.height();
+                          }
                           EXPECT_EQ(window.size(), size);
-                          EXPECT_GT(testing::FrameExtents(window).value_or(QMargins()).top(), 0)
-                              << "no title bar";
-                          EXPECT_FALSE(testing::HasState(window, QStringLiteral("FULLSCREEN")));
                       });
         }
     }

@@ -1,8 +1,8 @@
 #include "ui/runtime/modal_with_owner.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include "ui/runtime/blocked_window_clicks.h"
@@ -41,10 +41,10 @@ protected:
     {
         if (event->type() == QEvent::WindowStateChange)
         {
-            // The window manager may minimise the owner just after the modal window; what
-            // counts is where both stand once it is done.
-            constexpr int kSettleMs = 150;
-            QTimer::singleShot(kSettleMs, this, &OwnerWatch::BringBack);
+            // Decided at each change the window manager reports, of either window, once Qt
+            // has taken in the events that came with it: where it minimises the owner just
+            // after the modal window, the owner's change brings the modal one back with it.
+            QMetaObject::invokeMethod(this, &OwnerWatch::BringBack, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }

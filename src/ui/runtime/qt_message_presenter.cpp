@@ -32,6 +32,8 @@ protected:
         QMessageBox::showEvent(event);
         if (!event->spontaneous())
         {
+            // The box takes its fixed size in its own show event.
+            FitFixedSizeToScreen(*this);
             Centre();
         }
     }

@@ -1,9 +1,9 @@
 #include "ui/runtime/window_placement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -144,7 +144,8 @@ void PlaceWithFrame(QWidget& window, QMarginsF margins, const Placement& placeme
 // Places the window once more when the window manager tells a frame other than the one it
 // was placed with: an answer that came after the window was placed, or the frame it drew on
 // mapping. Lives as a child of the window until the window manager has told the frame of
-// the window on screen, or for a few seconds where it tells nothing more.
+// the window on screen (the window exposed, its frame told), or the window is hidden; a frame
+// told later (a state that fills the screen drops it) is no longer the placement's.
 class PlacementByTheDrawnFrame final : public QObject
 {
 public:
@@ -155,15 +156,37 @@ public:
     {
         setObjectName(kName);
         OnFrameExtentsChange(*this, window, [this] { Check(); });
-        constexpr int kGiveUpAfterMs = 5000;
-        QTimer::singleShot(kGiveUpAfterMs, this, &QObject::deleteLater);
+        m_window.installEventFilter(this);
+        if (QWindow* handle = m_window.windowHandle())
+        {
+            handle->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
+        {
+            // The frame may have been told before the window was shown.
+            Check();
+        }
+        else if ((event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange) &&
+                 watched == &m_window)
+        {
+            // A window in another state, or gone, is placed by what comes of that.
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
     void Check()
     {
         const std::optional<QMargins> drawn = FrameExtents(m_window);
-        if (!drawn)
+        // A frame without a title bar is that of a state that fills the screen, not the one
+        // the window is placed with.
+        if (!drawn || drawn->top() == 0)
         {
             return;
         }
@@ -214,6 +237,28 @@ const QScreen* ScreenOf(QWidget& window)
     return window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
 }
 
+// Centred on the area of `screen` that windows may cover, and no larger than it, in the
+// pixels the window is placed in: the window manager's work area where it tells one, as the X
+// server has it (Qt's own is rounded to whole pixels of its own, and icewm's at 150 % comes
+// out as the whole screen, its task bar left in), else Qt's.
+Placement OnWorkArea(const QWidget& window, const QScreen& screen)
+{
+    const std::optional<QRect> onScreen = WorkAreaOnScreen(window);
+    if (!onScreen)
+    {
+        const QRect area = screen.availableGeometry();
+        return {QRectF(area).center(), area};
+    }
+    const QRectF exact(InQtPixels(QPointF(onScreen->topLeft()), window),
+                       QSizeF(onScreen->size()) / window.devicePixelRatioF());
+    // Whole pixels inside it, so that a window fitted to it stays on it.
+    const QRect area(
+        QPoint(static_cast<int>(std::ceil(exact.left())), static_cast<int>(std::ceil(exact.top()))),
+        QPoint(static_cast<int>(std::floor(exact.left() + exact.width())) - 1,
+               static_cast<int>(std::floor(exact.top() + exact.height())) - 1));
+    return {exact.center(), area};
+}
+
 } // namespace
 
 void CentreOnScreen(QWidget& window)
@@ -223,8 +268,7 @@ void CentreOnScreen(QWidget& window)
     {
         return;
     }
-    const QRect area = screen->availableGeometry();
-    PlaceByFrame(window, {QRectF(area).center(), area});
+    PlaceByFrame(window, OnWorkArea(window, *screen));
 }
 
 void CentreOverOwner(QWidget& window, const QWidget& owner)
@@ -239,7 +283,7 @@ QSize RoomOnScreen(QWidget& window)
     {
         return window.size();
     }
-    return Room(screen->availableGeometry(), FrameMargins(window));
+    return Room(*OnWorkArea(window, *screen).area, FrameMargins(window));
 }
 
 void GiveOwnTaskBarButton(QWidget& window)

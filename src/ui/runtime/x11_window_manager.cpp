@@ -9,6 +9,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -62,6 +63,11 @@ struct Atoms
     xcb_atom_t frameExtents = XCB_ATOM_NONE;
     xcb_atom_t wmState = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t fullscreen = XCB_ATOM_NONE;
+    xcb_atom_t maximizedVert = XCB_ATOM_NONE;
+    xcb_atom_t maximizedHorz = XCB_ATOM_NONE;
+    xcb_atom_t workArea = XCB_ATOM_NONE;
+    xcb_atom_t currentDesktop = XCB_ATOM_NONE;
     xcb_atom_t motifWmHints = XCB_ATOM_NONE;
 };
 
@@ -73,13 +79,18 @@ const Atoms& AtomsOf(xcb_connection_t* connection)
     {
         return atoms;
     }
-    const std::array<std::pair<const char*, xcb_atom_t*>, 7> names = {{
+    const std::array<std::pair<const char*, xcb_atom_t*>, 12> names = {{
         {"_NET_SUPPORTING_WM_CHECK", &atoms.supportingWmCheck},
         {"_NET_SUPPORTED", &atoms.supported},
         {"_NET_REQUEST_FRAME_EXTENTS", &atoms.requestFrameExtents},
         {"_NET_FRAME_EXTENTS", &atoms.frameExtents},
         {"_NET_WM_STATE", &atoms.wmState},
         {"_NET_WM_STATE_SKIP_TASKBAR", &atoms.skipTaskbar},
+        {"_NET_WM_STATE_FULLSCREEN", &atoms.fullscreen},
+        {"_NET_WM_STATE_MAXIMIZED_VERT", &atoms.maximizedVert},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", &atoms.maximizedHorz},
+        {"_NET_WORKAREA", &atoms.workArea},
+        {"_NET_CURRENT_DESKTOP", &atoms.currentDesktop},
         {"_MOTIF_WM_HINTS", &atoms.motifWmHints},
     }};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
@@ -98,10 +109,17 @@ const Atoms& AtomsOf(xcb_connection_t* connection)
     return atoms;
 }
 
+// The X server's geometry of `window`: its size, its place in its parent and its root; none
+// where the window is gone.
+Reply<xcb_get_geometry_reply_t> GeometryOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    return Reply<xcb_get_geometry_reply_t>(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+}
+
 xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
 {
-    const Reply<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    const Reply<xcb_get_geometry_reply_t> reply = GeometryOf(connection, window);
     return reply != nullptr ? reply->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
@@ -136,17 +154,27 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return std::find(supported.begin(), supported.end(), feature) != supported.end();
 }
 
-// Hands each change of a watched window's frame extents to its watchers, as Qt delivers the
-// X events; Qt goes on to handle every event itself.
-class FrameExtentsWatch final : public QAbstractNativeEventFilter
+// What a watcher is told of.
+enum class Watched
+{
+    // The frame extents, as the X server delivers their change.
+    kFrameExtents,
+    // The frame extents, the state and the window's place and size, once Qt has taken the
+    // event in.
+    kEveryChange,
+};
+
+// Hands each change the window manager makes to a watched window to its watchers, as Qt
+// delivers the X events; Qt goes on to handle every event itself.
+class WindowManagerWatch final : public QAbstractNativeEventFilter
 {
 public:
-    static FrameExtentsWatch& Instance()
+    static WindowManagerWatch& Instance()
     {
-        static FrameExtentsWatch* watch = nullptr;
+        static WindowManagerWatch* watch = nullptr;
         if (watch == nullptr)
         {
-            watch = new FrameExtentsWatch;
+            watch = new WindowManagerWatch;
             QCoreApplication::instance()->installNativeEventFilter(watch);
             // Goes with the application, which tests make again.
             QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
@@ -159,11 +187,13 @@ public:
         return *watch;
     }
 
-    void Add(QObject& context, xcb_window_t window, xcb_atom_t extents,
+    void Add(QObject& context, xcb_window_t window, const Atoms& atoms, Watched watched,
              std::function<void()> changed)
     {
-        m_extents = extents;
-        m_watchers.push_back({&context, window, std::move(changed)});
+        m_extents = atoms.frameExtents;
+        m_state = atoms.wmState;
+        m_watchers.push_back(
+            {&context, window, watched, std::move(changed), std::make_shared<bool>(false)});
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -173,13 +203,25 @@ public:
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        xcb_window_t window = XCB_WINDOW_NONE;
+        bool extents = false;
+        switch (event->response_type & ~0x80)
         {
-            return false;
+        case XCB_PROPERTY_NOTIFY:
+        {
+            const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+            if (notify->atom != m_extents && notify->atom != m_state)
+            {
+                return false;
+            }
+            window = notify->window;
+            extents = notify->atom == m_extents;
+            break;
         }
-        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-        if (notify->atom != m_extents)
-        {
+        case XCB_CONFIGURE_NOTIFY:
+            window = static_cast<const xcb_configure_notify_event_t*>(message)->window;
+            break;
+        default:
             return false;
         }
         std::erase_if(m_watchers,
@@ -188,9 +230,29 @@ public:
         std::vector<std::function<void()>> calls;
         for (const Watcher& watcher : m_watchers)
         {
-            if (watcher.window == notify->window)
+            if (watcher.window != window)
             {
-                calls.push_back(watcher.changed);
+                continue;
+            }
+            if (watcher.watched == Watched::kFrameExtents)
+            {
+                if (extents)
+                {
+                    calls.push_back(watcher.changed);
+                }
+            }
+            else if (!*watcher.pending)
+            {
+                // One call for a burst of events, after Qt has handled them all.
+                *watcher.pending = true;
+                QMetaObject::invokeMethod(
+                    watcher.context.data(),
+                    [pending = watcher.pending, changed = watcher.changed]
+                    {
+                        *pending = false;
+                        changed();
+                    },
+                    Qt::QueuedConnection);
             }
         }
         for (const std::function<void()>& call : calls)
@@ -205,14 +267,53 @@ private:
     {
         QPointer<QObject> context;
         xcb_window_t window;
+        Watched watched;
         std::function<void()> changed;
+        std::shared_ptr<bool> pending;
     };
 
-    FrameExtentsWatch() = default;
+    WindowManagerWatch() = default;
 
     xcb_atom_t m_extents = XCB_ATOM_NONE;
+    xcb_atom_t m_state = XCB_ATOM_NONE;
     std::vector<Watcher> m_watchers;
 };
+
+// Sends the window manager a message about `window` the way EWMH asks a client to: to the
+// root window, for the window manager's substructure redirect.
+void SendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                         const std::array<std::uint32_t, 5>& data)
+{
+    const xcb_window_t root = RootOf(connection, window);
+    if (root == XCB_WINDOW_NONE)
+    {
+        return;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+// Watches `window` for `watched`, once it has a native window. Qt asks for the property and
+// structure changes of its windows: the events come without more.
+void WatchWindow(QObject& context, const QWidget& window, Watched watched,
+                 std::function<void()> changed)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+    {
+        return;
+    }
+    WindowManagerWatch::Instance().Add(context, static_cast<xcb_window_t>(window.winId()),
+                                       AtomsOf(connection), watched, std::move(changed));
+}
 
 } // namespace
 
@@ -230,15 +331,7 @@ void RequestFrameExtents(QWidget& window)
     {
         return;
     }
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    SendToWindowManager(connection, id, request, {});
 }
 
 std::optional<QMargins> FrameExtents(const QWidget& window)
@@ -268,8 +361,7 @@ std::optional<QRect> FrameOnScreen(const QWidget& window)
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const Reply<xcb_get_geometry_reply_t> geometry = GeometryOf(connection, id);
     if (geometry == nullptr)
     {
         return std::nullopt;
@@ -286,14 +378,111 @@ std::optional<QRect> FrameOnScreen(const QWidget& window)
 
 void OnFrameExtentsChange(QObject& context, const QWidget& window, std::function<void()> changed)
 {
+    WatchWindow(context, window, Watched::kFrameExtents, std::move(changed));
+}
+
+void OnWindowManagerChange(QObject& context, const QWidget& window, std::function<void()> changed)
+{
+    WatchWindow(context, window, Watched::kEveryChange, std::move(changed));
+}
+
+bool FillsTheScreen(const QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+    {
+        return false;
+    }
+    const Atoms& atoms = AtomsOf(connection);
+    const auto states =
+        Values(connection, static_cast<xcb_window_t>(window.winId()), atoms.wmState, XCB_ATOM_ATOM);
+    return std::any_of(states.begin(), states.end(),
+                       [&](std::uint32_t state)
+                       {
+                           return state == atoms.fullscreen || state == atoms.maximizedVert ||
+                                  state == atoms.maximizedHorz;
+                       });
+}
+
+void AskToLeaveFillingStates(const QWidget& window)
+{
     xcb_connection_t* connection = Connection();
     if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
     {
         return;
     }
-    // Qt asks for the property changes of its windows: the event comes without more.
-    FrameExtentsWatch::Instance().Add(context, static_cast<xcb_window_t>(window.winId()),
-                                      AtomsOf(connection).frameExtents, std::move(changed));
+    // The action (remove), up to two states, and the source (an application).
+    constexpr std::uint32_t kRemove = 0;
+    constexpr std::uint32_t kFromAnApplication = 1;
+    const Atoms& atoms = AtomsOf(connection);
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    SendToWindowManager(connection, id, atoms.wmState,
+                        {kRemove, atoms.fullscreen, XCB_ATOM_NONE, kFromAnApplication, 0});
+    SendToWindowManager(connection, id, atoms.wmState,
+                        {kRemove, atoms.maximizedVert, atoms.maximizedHorz, kFromAnApplication, 0});
+}
+
+std::optional<QSize> SizeOnScreen(const QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+    {
+        return std::nullopt;
+    }
+    const Reply<xcb_get_geometry_reply_t> geometry =
+        GeometryOf(connection, static_cast<xcb_window_t>(window.winId()));
+    if (geometry == nullptr)
+    {
+        return std::nullopt;
+    }
+    return QSize(geometry->width, geometry->height);
+}
+
+void AskForSizeOnScreen(const QWidget& window, QSize size)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created) || size.isEmpty())
+    {
+        return;
+    }
+    const std::array<std::uint32_t, 2> values = {static_cast<std::uint32_t>(size.width()),
+                                                 static_cast<std::uint32_t>(size.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values.data());
+    xcb_flush(connection);
+}
+
+std::optional<QRect> WorkAreaOnScreen(const QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created) ||
+        window.screen() == nullptr)
+    {
+        return std::nullopt;
+    }
+    const xcb_window_t root = RootOf(connection, static_cast<xcb_window_t>(window.winId()));
+    if (root == XCB_WINDOW_NONE)
+    {
+        return std::nullopt;
+    }
+    const Atoms& atoms = AtomsOf(connection);
+    // x, y, width and height for each desktop.
+    const auto areas = Values(connection, root, atoms.workArea, XCB_ATOM_CARDINAL);
+    const auto current = Values(connection, root, atoms.currentDesktop, XCB_ATOM_CARDINAL);
+    const std::size_t desktop = current.empty() ? 0 : current.front();
+    if (areas.size() < 4 * (desktop + 1))
+    {
+        return std::nullopt;
+    }
+    const QRect area(static_cast<int>(areas[4 * desktop]), static_cast<int>(areas[4 * desktop + 1]),
+                     static_cast<int>(areas[4 * desktop + 2]),
+                     static_cast<int>(areas[4 * desktop + 3]));
+    // The screen in the X server's pixels: Qt keeps its top left corner and scales from there.
+    const QRect screen = window.screen()->geometry();
+    const QRect onScreen(screen.topLeft(),
+                         (QSizeF(screen.size()) * window.devicePixelRatioF()).toSize());
+    const QRect shared = area.intersected(onScreen);
+    return shared.isEmpty() ? std::nullopt : std::optional<QRect>(shared);
 }
 
 void LeaveOutOfTaskBars(QWidget& window)
@@ -343,6 +532,27 @@ std::optional<QRect> FrameOnScreen(const QWidget&)
 }
 
 void OnFrameExtentsChange(QObject&, const QWidget&, std::function<void()>) {}
+
+void OnWindowManagerChange(QObject&, const QWidget&, std::function<void()>) {}
+
+bool FillsTheScreen(const QWidget&)
+{
+    return false;
+}
+
+void AskToLeaveFillingStates(const QWidget&) {}
+
+std::optional<QSize> SizeOnScreen(const QWidget&)
+{
+    return std::nullopt;
+}
+
+void AskForSizeOnScreen(const QWidget&, QSize) {}
+
+std::optional<QRect> WorkAreaOnScreen(const QWidget&)
+{
+    return std::nullopt;
+}
 
 void LeaveOutOfTaskBars(QWidget&) {}
 
