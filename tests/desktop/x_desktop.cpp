@@ -279,11 +279,25 @@ QImage ShownPixels(const QWidget& window, const QRect& area)
 
 bool MovePointerTo(const QWidget& widget, QPoint at)
 {
-    const QPoint global = widget.mapToGlobal(at);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
-                                        QString::number(global.y())});
-    return QTest::qWaitFor([&] { return QCursor::pos() == global && widget.underMouse(); },
-                           kDesktopDeadlineMs);
+    // Where the window stands for good: a window manager may still move a window it has just
+    // framed (or the program may place it again by its frame), and a pointer sent to where the
+    // window stood would end up over another control.
+    Settle(*widget.window());
+    QPoint global;
+    return QTest::qWaitFor(
+        [&]
+        {
+            // Sent again if the window moved all the same.
+            if (widget.mapToGlobal(at) != global)
+            {
+                global = widget.mapToGlobal(at);
+                RunTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QString::number(global.x()),
+                         QString::number(global.y())});
+            }
+            return QCursor::pos() == global && widget.underMouse();
+        },
+        kDesktopDeadlineMs);
 }
 
 } // namespace vantorcl::testing
