@@ -75,12 +75,14 @@ trap cleanup EXIT
 
 # wait_for WHAT COMMAND...: polls COMMAND until it succeeds; a desktop part that is not
 # ready within a minute has failed (a loaded machine takes seconds, not a minute), and the
-# run ends saying what it waited for, with the window manager's log.
+# run ends saying what it waited for, with the window manager's log. Only the X server's end
+# cuts the wait short: the manager's first process may end while the desktop goes on (kwin
+# starts itself again when it crashes).
 wait_for() {
     local what=$1 deadline=$((SECONDS + 60))
     shift
     until "$@"; do
-        if [ $SECONDS -ge $deadline ] || ! kill -0 "${wm_pid:-$xvfb_pid}" 2>/dev/null; then
+        if [ $SECONDS -ge $deadline ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
             echo "$0: $what: not within 60 s" >&2
             [ -f "$work/wm.log" ] && cat "$work/wm.log" >&2
             cat "$work/xvfb.log" >&2
