@@ -66,9 +66,21 @@ fi
 
 work=$(mktemp -d)
 cleanup() {
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    # The window manager runs in a process group of its own, with whatever it starts (kwin
+    # starts itself again when it crashes, which it may do as the X server goes): all of it
+    # ends before its folders are removed, or a process still writing there would keep one.
+    [ -n "${wm_pid:-}" ] && kill -- -"$wm_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
+    if [ -n "${wm_pid:-}" ]; then
+        local deadline=$((SECONDS + 60))
+        while kill -0 -- -"$wm_pid" 2>/dev/null; do
+            if [ $SECONDS -ge $deadline ]; then
+                kill -KILL -- -"$wm_pid" 2>/dev/null || true
+            fi
+            sleep 0.05
+        done
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -151,6 +163,8 @@ start_window_manager() {
     # Empty configuration and data homes keep the user's own settings out of the test;
     # settings read through GSettings stay in memory.
     mkdir -p "$work/config" "$work/data"
+    # A job of its own is a process group of its own.
+    set -m
     (
         export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" GSETTINGS_BACKEND=memory
         # The manager is a program of its own, not one under test.
@@ -165,6 +179,7 @@ start_window_manager() {
         esac
     ) >"$work/wm.log" 2>&1 &
     wm_pid=$!
+    set +m
     wait_for "$wm did not start" managing
     if [ "$wm" = icewm ]; then
         wait_for "icewm's task bar took no strip of the work area" work_area_less_than_screen
