@@ -24,4 +24,7 @@ if(NOT VANTORCL_MINGW_SHARED_RUNTIME)
     set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 endif()
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
+# Its Wine prefixes are the build's own, unless the caller names others (test.sh does).
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    env "VANTORCL_WINE_BUILD_PREFIXES=${CMAKE_BINARY_DIR}/wine-prefixes"
+    ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

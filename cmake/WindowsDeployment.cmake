@@ -52,7 +52,7 @@ if(CMAKE_CROSSCOMPILING)
     list(REMOVE_DUPLICATES dll_dirs)
     string(REPLACE ";" ":" dll_dirs "${dll_dirs}")
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        env "VANTORCL_WINE_DLL_DIRS=${dll_dirs}" ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+        env "VANTORCL_WINE_DLL_DIRS=${dll_dirs}" ${CMAKE_CROSSCOMPILING_EMULATOR})
     unset(dll_dirs)
 endif()
 

@@ -91,11 +91,12 @@ said=$(grep -v -e '^This plugin does not support propagateSizeHints()$' \
 [ -z "$said" ] || fail "the installed program said: $said"
 echo "check-install: offscreen start passed"
 
-# On a real X server the main window must be mapped, with its caption.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+# On a real X server (one of its own, without a window manager) the main window must be
+# mapped, with its caption: within a minute, which only a fault takes on a loaded machine.
+tests/desktop/with-desktop.sh --wm none bash -c '
     "$1" >/dev/null 2>&1 &
     pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         if xwininfo -root -tree | grep -q "\"Vantor compatibility List Version "; then
             kill -0 "$pid" || exit 1
             kill "$pid"

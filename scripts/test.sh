@@ -25,6 +25,7 @@ jobs=$(nproc)
 stages=(
     "format|the format check (clang-format over every C++ file)"
     "build|the default build and its tests"
+    "stress|the default build's desktop tests again, with every core kept busy"
     "tidy|clang-tidy"
     "asan|the build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     "fuzz|the fuzz build and its smoke runs"
@@ -91,9 +92,14 @@ selected() {
     fi
 }
 
-# What the run leaves behind is removed when it ends, whether it passes or not.
-temporaries=()
+# What the run makes in temporary folders is its own, in a folder of the run's (TMPDIR for
+# every program it starts: test fixtures, desktops, Wine prefixes), so that runs of other
+# checkouts on the machine meet none of it; it is removed when the run ends, whether it passes
+# or not.
+run_dir=$(mktemp -d "${TMPDIR:-/tmp}/vantorcl-test.XXXXXX")
+export TMPDIR=$run_dir
 wine_used=0
+busy_loops=()
 summary=()
 current=""
 current_start=0
@@ -102,8 +108,24 @@ current_start=0
 make_temporary() {
     local dir
     dir=$(mktemp -d)
-    temporaries+=("$dir")
     printf -v "$1" '%s' "$dir"
+}
+
+# Busy loops, one for each core, that keep the machine as loaded as a busy desktop is; each
+# also ends by itself once this run is gone, however it ended.
+start_busy_loops() {
+    local i
+    for i in $(seq "$jobs"); do
+        (while kill -0 $$ 2>/dev/null; do :; done) &
+        busy_loops+=($!)
+    done
+}
+
+stop_busy_loops() {
+    [ ${#busy_loops[@]} -gt 0 ] || return 0
+    kill "${busy_loops[@]}" 2>/dev/null || true
+    wait "${busy_loops[@]}" 2>/dev/null || true
+    busy_loops=()
 }
 
 print_summary() {
@@ -115,17 +137,21 @@ print_summary() {
 finish() {
     local status=$?
     set +e
+    stop_busy_loops
     if [ -n "$current" ]; then
         summary+=("$(printf '%-14s %6s  FAILED' "$current" "$(minutes $((SECONDS - current_start)))")")
     fi
     if [ $wine_used -eq 1 ]; then
         scripts/wine-run.sh --end
     fi
-    [ ${#temporaries[@]} -eq 0 ] || rm -rf "${temporaries[@]}"
+    rm -rf "$run_dir"
     print_summary
     exit $status
 }
 trap finish EXIT
+# Interrupted, the run ends through finish too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 minutes() {
     printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
@@ -176,6 +202,16 @@ stage_format() {
 stage_build() {
     default_build
     run_tests default
+}
+
+# The desktop tests once more on a machine as loaded as a developer's during a build: they
+# wait for what the window manager and the program report, never for a time, so they pass
+# there as they do alone.
+stage_stress() {
+    default_build
+    start_busy_loops
+    ctest --preset default -j "$desktop_jobs" -L xvfb
+    stop_busy_loops
 }
 
 stage_tidy() {

@@ -5,9 +5,11 @@
 #
 # One Wine server serves each prefix and handles its file calls one at a time, so test
 # programs that run side by side each get a prefix of their own: slot $GTEST_SHARD_INDEX
-# (0 without sharding) of the folder $VANTORCL_WINE_PREFIXES (default: one of this user's in
-# $TMPDIR). A prefix is made on first use, once, however many runs start at the same time.
-# With WINEPREFIX set, that prefix is used instead. A new prefix gets the fonts of Debian's
+# (0 without sharding) of the folder $VANTORCL_WINE_PREFIXES; without it, of the build's own
+# folder that its test emulator names in $VANTORCL_WINE_BUILD_PREFIXES (so that builds of
+# two checkouts tested at once share no Wine server); else of one of this user's in $TMPDIR.
+# A prefix is made on first use, once, however many runs start at the same time. With
+# WINEPREFIX set, that prefix is used instead. A new prefix gets the fonts of Debian's
 # fonts-wine in its Windows\Fonts (a fresh prefix has none, and Qt would fall back to a serif
 # face for the dialog font).
 #
@@ -16,14 +18,15 @@
 # Qt and the MinGW runtime there.
 #
 # Usage: scripts/wine-run.sh PROGRAM.exe [ARGUMENTS...]
-#        scripts/wine-run.sh --end      (ends the Wine servers of every prefix in the folder)
+#        scripts/wine-run.sh --end      (ends the Wine servers of every prefix in the folder,
+#                                        and of no other)
 set -euo pipefail
 
 wine=${VANTORCL_WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
 [ -x "$wine" ] || { echo "wine-run: no Wine here (Debian: wine64)" >&2; exit 1; }
 wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
 
-prefixes=${VANTORCL_WINE_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}
+prefixes=${VANTORCL_WINE_PREFIXES:-${VANTORCL_WINE_BUILD_PREFIXES:-${TMPDIR:-/tmp}/vantorcl-wine-$(id -u)}}
 
 if [ "${1:-}" = --end ]; then
     for prefix in "$prefixes"/*/; do

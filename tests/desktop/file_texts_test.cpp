@@ -60,10 +60,12 @@ TEST_F(FileTextsOnScreenTest, TheWindowManagerAndThePanelShowTheListVersionAsRea
         // Over the search box first, so that the move onto the list is one the program sees
         // wherever the pointer stood.
         ASSERT_TRUE(testing::MovePointerTo(SearchText(), QPoint(5, 5)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel(1).isEmpty(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !Panel(1).isEmpty(); }, testing::kDesktopDeadlineMs));
         ASSERT_TRUE(testing::MovePointerTo(*ListView().viewport(), QPoint(20, 10)));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Panel(1).startsWith(QStringLiteral("Rom Database")); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&]
+                                    { return Panel(1).startsWith(QStringLiteral("Rom Database")); },
+                                    testing::kDesktopDeadlineMs));
         auto* panel1 = form->findChild<QLabel*>(QStringLiteral("panel1"));
         ASSERT_NE(panel1, nullptr);
         EXPECT_EQ(testing::DrawnText(*panel1).toStdString(),

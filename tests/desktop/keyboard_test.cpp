@@ -62,8 +62,8 @@ protected:
     {
         Open();
         ASSERT_TRUE(testing::WaitUntilFramed(*form));
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == form.data(); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.data(); },
+                                    testing::kDesktopDeadlineMs))
             << "the main window never got the focus";
     }
 
@@ -75,7 +75,8 @@ protected:
         const int before = m_releases.Count();
         const auto count = static_cast<int>(keys.split(QLatin1Char('+')).size());
         testing::RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_releases.Count() >= before + count; }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_releases.Count() >= before + count; },
+                                    testing::kDesktopDeadlineMs))
             << "the key never arrived";
     }
 
@@ -168,16 +169,18 @@ TEST_F(KeyboardTest, TheMenuTitleTheKeyboardIsOnIsDrawnHighlighted)
 
     Press(QStringLiteral("F10"));
     ASSERT_EQ(Highlighted(), "mnufile");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawnAsBefore(file); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawnAsBefore(file); }, testing::kDesktopDeadlineMs))
         << "File looks as it did before F10";
     EXPECT_TRUE(drawnAsBefore(help));
 
     Press(QStringLiteral("Right"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawnAsBefore(help) && drawnAsBefore(file); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawnAsBefore(help) && drawnAsBefore(file); },
+                                testing::kDesktopDeadlineMs))
         << "the highlight did not move on to Help";
 
     Press(QStringLiteral("Escape"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAsBefore(file) && drawnAsBefore(help); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAsBefore(file) && drawnAsBefore(help); },
+                                testing::kDesktopDeadlineMs))
         << "the menu bar kept a highlight after leaving it";
 }
 

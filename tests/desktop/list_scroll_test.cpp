@@ -41,7 +41,8 @@ TEST_F(ListScrollTest, ScrolledSidewaysTheHintNamesTheColumnUnderThePointer)
     // A wide last column gives the list room to scroll past its first two columns.
     header->resizeSection(4, 3 * list.viewport()->width());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return list.horizontalScrollBar()->maximum() > header->sectionPosition(2); }, 10000));
+        [&] { return list.horizontalScrollBar()->maximum() > header->sectionPosition(2); },
+        testing::kDesktopDeadlineMs));
     const char* const names[] = {"Rom Name", "MicroCode", "Playability Level", "Relative Speed",
                                  "Comments"};
     for (const int offset : {header->sectionPosition(1) + 20, header->sectionPosition(2),
@@ -49,7 +50,8 @@ TEST_F(ListScrollTest, ScrolledSidewaysTheHintNamesTheColumnUnderThePointer)
     {
         SCOPED_TRACE(offset);
         list.horizontalScrollBar()->setValue(offset);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return header->offset() == offset; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return header->offset() == offset; },
+                                    testing::kDesktopDeadlineMs));
         for (int section = 0; section < 5; ++section)
         {
             const int left = std::max(0, header->sectionViewportPosition(section));
@@ -65,7 +67,8 @@ TEST_F(ListScrollTest, ScrolledSidewaysTheHintNamesTheColumnUnderThePointer)
             MovePointer(SearchText(), QPoint(5, 5));
             form->List().SetPanelText(2, "");
             MovePointer(*list.viewport(), QPoint((left + right) / 2, 10));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Panel(2).isEmpty(); }, 10000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !Panel(2).isEmpty(); }, testing::kDesktopDeadlineMs));
             EXPECT_EQ(Panel(2).toStdString(), names[section]);
         }
     }

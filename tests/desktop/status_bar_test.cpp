@@ -52,7 +52,8 @@ TEST_F(StatusBarTest, PanelsKeepTheirWidthsAndOrderAndAreCutAtTheWindowsEdge)
         testing::RunTool(QStringLiteral("xdotool"),
                          {QStringLiteral("windowsize"), QString::number(form->winId()),
                           QString::number(c.size.width()), QString::number(c.size.height())});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == c.size; }, 10000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return form->size() == c.size; }, testing::kDesktopDeadlineMs))
             << form->width() << " x " << form->height();
         testing::Settle(*form);
 

@@ -442,7 +442,8 @@ TEST_F(WindowManagerTest, EveryModalWindowClosesThroughTheWindowManager)
                           ASSERT_TRUE(testing::WaitUntilActive(window));
                           way.close(window);
                           EXPECT_TRUE(QTest::qWaitFor(
-                              [&] { return shown == nullptr || !shown->isVisible(); }, 5000));
+                              [&] { return shown == nullptr || !shown->isVisible(); },
+                              testing::kDesktopDeadlineMs));
                       });
         }
     }
@@ -526,8 +527,9 @@ TEST_F(WindowManagerTest, AClickOnTheBlockedMainWindowLeavesTheModalWindowActive
                           << "the blocked main window took the activation";
                       testing::RunTool(QStringLiteral("xdotool"),
                                        {QStringLiteral("key"), QStringLiteral("alt+F4")});
-                      EXPECT_TRUE(QTest::qWaitFor(
-                          [&] { return shown == nullptr || !shown->isVisible(); }, 5000))
+                      EXPECT_TRUE(
+                          QTest::qWaitFor([&] { return shown == nullptr || !shown->isVisible(); },
+                                          testing::kDesktopDeadlineMs))
                           << "Alt+F4 closed nothing";
                       EXPECT_TRUE(form->isVisible());
                   });

@@ -52,6 +52,13 @@ QStringList RootWindowList(const QString& name)
     return ids;
 }
 
+// Whether the window manager and Qt both hold `window` to be the active one.
+bool ActiveOnScreen(const QWidget& window)
+{
+    return window.isActiveWindow() &&
+           RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
+}
+
 // One "Name: value" line of xwininfo's report.
 int WinInfoValue(const QString& report, const QString& name)
 {
@@ -66,7 +73,7 @@ QString RunTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+    if (!process.waitForFinished(kDesktopDeadlineMs) || process.exitCode() != 0)
     {
         return QString();
     }
@@ -89,7 +96,7 @@ bool WindowManagerSupports(const QString& feature)
 
 bool WaitUntilViewable(const QWidget& window)
 {
-    return QTest::qWaitFor([&] { return ViewableOnScreen(window); }, 10000);
+    return QTest::qWaitFor([&] { return ViewableOnScreen(window); }, kDesktopDeadlineMs);
 }
 
 std::optional<QMargins> FrameExtents(const QWidget& window)
@@ -124,30 +131,20 @@ bool ListedForTaskBars(const QWidget& window)
 
 bool WaitUntilActiveWithoutAsking(const QWidget& window)
 {
-    return QTest::qWaitFor(
-        [&]
-        {
-            return window.isActiveWindow() &&
-                   RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
-        },
-        3000);
+    return QTest::qWaitFor([&] { return ActiveOnScreen(window); }, kDesktopDeadlineMs);
 }
 
 bool WaitUntilActive(const QWidget& window)
 {
-    if (WaitUntilActiveWithoutAsking(window))
+    // A manager that activates a window it maps does so within a moment; asking it sooner
+    // would do no harm, only take the case where it does not for the usual one.
+    if (QTest::qWaitFor([&] { return ActiveOnScreen(window); }, 3000))
     {
         return true;
     }
     RunTool(QStringLiteral("wmctrl"),
             {QStringLiteral("-i"), QStringLiteral("-a"), WindowId(window)});
-    return QTest::qWaitFor(
-        [&]
-        {
-            return window.isActiveWindow() &&
-                   RootWindowList(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(WindowId(window));
-        },
-        10000);
+    return QTest::qWaitFor([&] { return ActiveOnScreen(window); }, kDesktopDeadlineMs);
 }
 
 bool ViewableOnScreen(const QWidget& window)
@@ -164,7 +161,7 @@ bool WaitUntilFramed(const QWidget& window)
             return ViewableOnScreen(window) &&
                    CardinalProperty(window, QStringLiteral("_NET_FRAME_EXTENTS")).size() == 4;
         },
-        10000);
+        kDesktopDeadlineMs);
 }
 
 QRect FrameOnScreen(const QWidget& window)
@@ -245,7 +242,7 @@ void Settle(const QWidget& window)
                 {QStringLiteral("-i"), QStringLiteral("-r"), WindowId(window), QStringLiteral("-b"),
                  above ? QStringLiteral("remove,above") : QStringLiteral("add,above")});
         if (!QTest::qWaitFor([&] { return HasState(window, QStringLiteral("ABOVE")) != above; },
-                             10000))
+                             kDesktopDeadlineMs))
         {
             return;
         }
@@ -282,10 +279,25 @@ QImage ShownPixels(const QWidget& window, const QRect& area)
 
 bool MovePointerTo(const QWidget& widget, QPoint at)
 {
-    const QPoint global = widget.mapToGlobal(at);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
-                                        QString::number(global.y())});
-    return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 10000);
+    // Where the window stands for good: a window manager may still move a window it has just
+    // framed (or the program may place it again by its frame), and a pointer sent to where the
+    // window stood would end up over another control.
+    Settle(*widget.window());
+    QPoint global;
+    return QTest::qWaitFor(
+        [&]
+        {
+            // Sent again if the window moved all the same.
+            if (widget.mapToGlobal(at) != global)
+            {
+                global = widget.mapToGlobal(at);
+                RunTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QString::number(global.x()),
+                         QString::number(global.y())});
+            }
+            return QCursor::pos() == global && widget.underMouse();
+        },
+        kDesktopDeadlineMs);
 }
 
 } // namespace vantorcl::testing

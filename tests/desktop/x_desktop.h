@@ -17,6 +17,10 @@ namespace vantorcl::testing
 // own tools (xwininfo, xprop, xdotool), so that the tests see what a user would see rather
 // than what Qt believes.
 
+// How long a test waits for a state that a working desktop reaches (a window framed, a key
+// taken, a frame drawn): seconds on a loaded machine, so that only a fault reaches it.
+inline constexpr int kDesktopDeadlineMs = 30000;
+
 // The standard output of one of the desktop's tools, or an empty text if it failed.
 QString RunTool(const QString& program, const QStringList& arguments);
 
@@ -67,8 +71,8 @@ bool ListedForTaskBars(const QWidget& window);
 // stealing prevention) is asked to activate it, as a click on it would.
 bool WaitUntilActive(const QWidget& window);
 
-// Waits a little while for the window manager to have made `window` the active one, as Qt
-// also sees it, asking nothing of it.
+// Waits for the window manager to have made `window` the active one, as Qt also sees it,
+// asking nothing of it.
 bool WaitUntilActiveWithoutAsking(const QWidget& window);
 
 // Whether the X server shows `window` at all (mapped and viewable).
@@ -89,7 +93,8 @@ void Settle(const QWidget& window);
 QImage ShownPixels(const QWidget& window, const QRect& area);
 
 // Moves the pointer through the X server, as a mouse would, to `at` in `widget`, and returns
-// once the program has seen it there.
+// once the program has seen it there: the X server has the pointer there and Qt has taken the
+// widget to be under it.
 bool MovePointerTo(const QWidget& widget, QPoint at);
 
 } // namespace vantorcl::testing
