@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . scripts/require-tools.sh
-require_tools cmake od xvfb-run xauth xwininfo
+require_tools cmake od Xvfb dbus-run-session xwininfo
 
 build=${1:-build}
 prefix=$(mktemp -d)
