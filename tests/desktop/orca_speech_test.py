@@ -18,12 +18,15 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
 import shown_list  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bus_checks  # noqa: E402
+from bus_checks import check, failures  # noqa: E402
 
 DEADLINE_SECONDS = 60
 SKIP = 77
@@ -49,18 +52,8 @@ sys.argv = ["orca"] + sys.argv[2:]
 runpy.run_path("/usr/bin/orca", run_name="__main__")
 """
 
-failures = []
-
-
 class Unheard(Exception):
     pass
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, file=sys.stderr)
-    return condition
 
 
 def other_orcas():
@@ -170,16 +163,7 @@ class Orca:
 
 
 def wait_for(condition, what):
-    deadline = time.monotonic() + DEADLINE_SECONDS
-    while True:
-        try:
-            if condition():
-                return True
-        except Exception:  # a tree that changes while it is read
-            pass
-        if time.monotonic() > deadline:
-            return check(False, "timed out waiting for " + what)
-        time.sleep(0.05)
+    return bus_checks.wait_for(condition, what, DEADLINE_SECONDS)
 
 
 def keys(*names):
