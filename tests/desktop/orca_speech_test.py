@@ -198,7 +198,7 @@ def main():
         if not check(table is not None, "the main window shown"):
             return 1
         try:
-            run(orca, window)
+            run(orca, window, table)
         except Unheard as unheard:
             print(unheard, file=sys.stderr)
     finally:
@@ -236,7 +236,7 @@ def said_once(orca, utterance):
     check(count == 1, f"{utterance!r} said {count} times")
 
 
-def run(orca, window):
+def run(orca, window, table):
     # The window, the list with its description; then the rows, read in full.
     orca.heard("Vantor compatibility List Version 3.14 frame", "Compatibility list tree",
                "One row per game")
@@ -290,6 +290,12 @@ def run(orca, window):
     back = orca.heard("Compatibility list tree", "Alpha Quest (E)", "VSPEX")
     check(not any("One row per game" in line for line in back),
           f"the list's description said again: {back}")
+
+    # The context menu is read as it opens (with rows selected, so that Copy is on).
+    keys("ctrl+a")
+    wait_for(lambda: table.nSelectedRows == 4, "every row selected")
+    keys("Menu")
+    orca.heard("Copy")
     said_once(orca, "One row per game: name, microcode, playability level, relative speed "
               "and comment. Ctrl+1 to Ctrl+5 sort by a column, Ctrl+C copies the selected rows.")
 
