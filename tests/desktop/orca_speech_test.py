@@ -202,13 +202,14 @@ def main():
         except Unheard as unheard:
             print(unheard, file=sys.stderr)
     finally:
+        # Orca ends first, while the program it reads still answers it.
+        orca.stop()
         # Orca's whole debug log, kept where the developer asks for it.
         if os.environ.get("VANTORCL_ORCA_LOG") and os.path.exists(orca.log_path):
             shutil.copy(orca.log_path, os.environ["VANTORCL_ORCA_LOG"])
         if process is not None:
             process.kill()
             process.wait()
-        orca.stop()
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failures else 0
 
@@ -270,7 +271,9 @@ def run(orca, window, table):
     # A search says how many games it shows, found or not; Show All too.
     keys("Tab")
     orca.heard("Show All push button")
+    # The empty search box is read as it is entered (Qt 6.4 tells of its caret first).
     keys("Tab")
+    orca.heard("Search: text")
     type_text("Lava")
     keys("Tab")
     orca.heard("OK push button")
