@@ -38,7 +38,11 @@ INFO_FILE = ("[DeltaRun(U)]\r\nMICROCODE=PLYEX\r\npl=3\r\nRS=70%\r\nCOMMENT=fog\
              "[LavaLab(E)]\r\nMICROCODE=PLYEX\r\npl=4\r\nRS=90%\r\nCOMMENT=hot\r\n")
 SETTINGS_FILE = "[SETTINGS]\r\nclversion=3.14\r\nfirstime=0\r\n"
 
-SPOKEN = re.compile(r"^.*?SPEECH OUTPUT: '(.*)'(?: ?\{[^{}]*\})?$", re.MULTILINE)
+# An utterance, as Orca's debug log writes it: its lines after the first are indented by 18
+# spaces, and the voice may follow it.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?\{[^{}]*\})?$(?!\n {18})",
+                    re.MULTILINE | re.DOTALL)
+CONTINUED = "\n" + " " * 18
 
 # Debian's Orca as its own command runs it, with its debug log written line by line: "orca
 # --debug" keeps the log in a buffer of its own, which shows what was said only long after.
@@ -133,7 +137,7 @@ class Orca:
             return ""
 
     def spoken(self):
-        return [m.group(1) for m in SPOKEN.finditer(self.log())]
+        return [m.group(1).replace(CONTINUED, "\n") for m in SPOKEN.finditer(self.log())]
 
     def heard(self, *expected):
         """Waits until Orca has said each of `expected` (parts of utterances), in this order,
@@ -293,6 +297,22 @@ def run(orca, window, table):
     back = orca.heard("Compatibility list tree", "Alpha Quest (E)", "VSPEX")
     check(not any("One row per game" in line for line in back),
           f"the list's description said again: {back}")
+
+    # The legend, from the menu bar, read whole; closed, the list's current row again.
+    keys("F10")
+    orca.heard("File")
+    keys("Right")
+    orca.heard("Help")
+    keys("Down")
+    orca.heard("About Playability Level")
+    keys("Return")
+    legend = orca.heard("About Playability Level dialog Playability Legend:")[-1]
+    for level in ("0 = Doesn't work at all.", "2 = Works, but completely Unplayable",
+                  "5=Works and fully playable, of course i did not tested all games untill "
+                  "the end, so i may have some mistakes."):
+        check(level in legend, f"the legend without {level!r}: {legend!r}")
+    keys("alt+F4")
+    orca.heard("Alpha Quest (E)")
 
     # The context menu is read as it opens (with rows selected, so that Copy is on).
     keys("ctrl+a")
