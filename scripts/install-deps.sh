@@ -25,6 +25,7 @@ declare -A sets=(
         clang clang-format clang-tidy libclang-rt-14-dev
         x11-utils fonts-dejavu-core
         openbox xdotool wmctrl xclip dbus at-spi2-core python3-pyatspi
+        orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
         mutter kwin-x11 kwin-style-breeze xfwm4 metacity icewm
         weston xwayland qt6-wayland kwin-wayland
         desktop-file-utils appstream appstream-compose

@@ -28,6 +28,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
 import shown_list  # noqa: E402
 from list_access_test import pump  # noqa: E402
+import bus_checks  # noqa: E402
+from bus_checks import check, failures  # noqa: E402
 
 # How long a request may go unanswered before the viewer counts as frozen: Qt answers these
 # at once, a frozen viewer never.
@@ -47,16 +49,6 @@ BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
               pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
               pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
               pyatspi.TEXT_BOUNDARY_LINE_END]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, file=sys.stderr)
-    return condition
-
 
 # The list's own roles; a search for a control does not go through its thousands of cells.
 LIST_ROLES = {pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE}
@@ -130,16 +122,7 @@ class Viewer:
 
 
 def wait(condition, what):
-    deadline = time.monotonic() + DEADLINE_SECONDS
-    while time.monotonic() < deadline:
-        pump()
-        try:
-            if condition():
-                return True
-        except GLib.GError:
-            pass
-        time.sleep(0.05)
-    return check(False, "timed out waiting for " + what)
+    return bus_checks.wait_for(condition, what, DEADLINE_SECONDS, pump)
 
 
 def unanswered(error):

@@ -25,6 +25,10 @@ from gi.repository import GLib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
 import shown_list  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bus_checks  # noqa: E402
+from bus_checks import check, failures  # noqa: E402
+
 DEADLINE_SECONDS = 30
 
 LIST_FILE = "Delta Run (U)\r\nAlpha Quest (E)\r\nCharlie_Cup (J)\r\n"
@@ -41,16 +45,6 @@ CHARLIE = ["Charlie_Cup (J)", "Custom", "1", "20%", "mid"]
 NOT_CONTROLS = {pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_TABLE_CELL,
                 pyatspi.ROLE_TREE_ITEM}
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, file=sys.stderr)
-    return condition
-
-
 def pump(seconds=0.0):
     """Lets events from the bus arrive: for `seconds`, or until none is waiting."""
     context = GLib.MainContext.default()
@@ -64,19 +58,8 @@ def pump(seconds=0.0):
 
 
 def wait_for(condition, what):
-    """Waits until `condition()` holds, letting events arrive; records a failure if it does
-    not within the deadline. Returns whether it held."""
-    deadline = time.monotonic() + DEADLINE_SECONDS
-    while True:
-        pump()
-        try:
-            if condition():
-                return True
-        except Exception:  # the tree may change while it is read
-            pass
-        if time.monotonic() > deadline:
-            return check(False, "timed out waiting for " + what)
-        time.sleep(0.05)
+    """Waits until `condition()` holds, letting events arrive."""
+    return bus_checks.wait_for(condition, what, DEADLINE_SECONDS, pump)
 
 
 def descendants(accessible):

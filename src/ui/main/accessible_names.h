@@ -23,6 +23,8 @@ inline constexpr std::string_view kOkDescription =
 inline constexpr std::string_view kMenuBarName = "Menu bar";
 inline constexpr std::string_view kStatusBarName = "Status bar";
 inline constexpr std::string_view kSizeGripName = "Window size grip";
+// The status bar's notification, named by the message it last told; before the first one so.
+inline constexpr std::string_view kAnnouncementName = "Announcement";
 
 // Each panel is named by what it tells followed by what it shows now, so that the name
 // changes, and is announced, whenever the panel's text does.

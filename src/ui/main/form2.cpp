@@ -26,6 +26,7 @@
 #include "list/start_column_widths.h"
 #include "list/status_hints.h"
 #include "ui/main/accessible_names.h"
+#include "ui/main/announcements.h"
 #include "ui/main/form2_design.h"
 #include "ui/main/held_messages.h"
 #include "ui/main/list_accessible.h"
@@ -232,6 +233,7 @@ void Form2::BuildStatusBar()
     m_panel2 = new QLabel(bar);
     m_panel2->setObjectName(QStringLiteral("panel2"));
     auto* panelRow = new StatusPanels(bar);
+    m_panelRow = panelRow;
     QLabel* panels[] = {m_panel1, m_panel2};
     for (std::size_t i = 0; i < 2; ++i)
     {
@@ -248,7 +250,9 @@ void Form2::BuildStatusBar()
     }
     bar->addWidget(panelRow, 1);
 
-    m_controls = std::make_unique<ListViewControls>(*m_listView, *m_panel1, *m_panel2);
+    m_controls = std::make_unique<ListViewControls>(*m_listView, *m_panel1, *m_panel2,
+                                                    [panelRow](const QString& hint)
+                                                    { panelRow->Announce(hint); });
     m_model = new RomListModel(*m_controls, this);
     m_listView->setModel(m_model);
     // A reset replaces the rows (Show All, a search): the new ones show from the first, as
@@ -464,6 +468,7 @@ void Form2::ShowAll()
             List().ClearItems();
             LoadAllRoms(List(), m_runtime.ProgramDirectory(), messages);
         });
+    m_panelRow->Announce(ShownRowsAnnouncement(m_model->rowCount()));
 }
 
 void Form2::SearchForText()
@@ -478,6 +483,7 @@ void Form2::SearchForText()
     const std::string keyword = m_searchText->text().toStdString();
     ReplaceRows([&](MessagePresenter& messages)
                 { RunSearchCommand(List(), m_runtime.ProgramDirectory(), keyword, messages); });
+    m_panelRow->Announce(ShownRowsAnnouncement(m_model->rowCount()));
 }
 
 void Form2::ColumnClicked(int section)
@@ -492,6 +498,10 @@ void Form2::ColumnClicked(int section)
         SortByColumn(List(), section + 1);
     }
     ShowSortIndicator();
+    const QAbstractItemModel& rows = *m_model;
+    m_panelRow->Announce(SortAnnouncement(
+        rows.headerData(List().SortKey(), Qt::Horizontal).toString(), List().SortOrder() == 1,
+        rows.rowCount() > 0 ? rows.index(0, 0).data().toString() : QString()));
 }
 
 void Form2::ShowSortIndicator()

@@ -18,6 +18,7 @@ namespace vantorcl
 class FormRuntime;
 class MessagePresenter;
 class ListViewControls;
+class StatusPanels;
 class RomListModel;
 
 // The main window: the compatibility list, the search row under it, the status bar with
@@ -90,6 +91,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
+    StatusPanels* m_panelRow = nullptr;
     std::unique_ptr<ListViewControls> m_controls;
     RomListModel* m_model = nullptr;
     OpenWindowFn m_openLegend;

@@ -15,7 +15,10 @@ namespace vantorcl
 //   holds before Qt's interface sees it: Qt's (6.4) follows a null cell for a row that is not
 //   there and ends the program, so a row or column out of range is answered as an empty
 //   cell (no extent, not selected) and an index out of range as no child; built with a
-//   later Qt, a row or column is Qt's to check.
+//   later Qt, a row or column is Qt's to check;
+// - whenever the list gets the focus back, its current cell is told to have it, so that a
+//   screen reader reads the current row; the list's description is told until the list first
+//   loses the focus.
 // Call it once per view, right after making it: the list's interface is made the first time
 // anything asks for it, and then kept.
 void UseListAccessible(QTreeView& view);

@@ -120,6 +120,10 @@ void ListCommands::ShowContextMenu(const QPoint& position)
     m_copy->setEnabled(m_view.selectionModel() != nullptr &&
                        m_view.selectionModel()->hasSelection());
     m_menu->popup(m_view.viewport()->mapToGlobal(position));
+    // With no item highlighted the menu tells assistive technologies nothing until a key
+    // moves in it: a screen reader would stay silent. The first item is highlighted, so that
+    // the menu is read as it opens.
+    m_menu->setActiveAction(m_copy);
 }
 
 } // namespace vantorcl

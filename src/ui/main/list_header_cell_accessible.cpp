@@ -20,8 +20,22 @@ bool ListHeaderCellAccessible::isValid() const
     return List().isValid() && Qts() != nullptr;
 }
 
+// Qt 6.4's bridge has no object attributes to carry a header's sort state ("sort"), so the
+// sorted column's header tells it as its description.
 QString ListHeaderCellAccessible::text(QAccessible::Text t) const
 {
+    const QTreeView* view = List().View();
+    if (t == QAccessible::Description && view != nullptr)
+    {
+        const QHeaderView* header = view->header();
+        if (!header->isSortIndicatorShown() || header->sortIndicatorSection() != m_column)
+        {
+            return QString();
+        }
+        return header->sortIndicatorOrder() == Qt::AscendingOrder
+                   ? QStringLiteral("sorted ascending")
+                   : QStringLiteral("sorted descending");
+    }
     return PassOn(Qts(), &QAccessibleInterface::text, t);
 }
 

@@ -62,6 +62,15 @@ QList<QAccessibleInterface*> ListViewAccessible::HeaderCells(int column) const
                              : QList<QAccessibleInterface*>();
 }
 
+QString ListViewAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Description && m_descriptionTold)
+    {
+        return QString();
+    }
+    return WrappedAccessible::text(t);
+}
+
 QAccessibleInterface* ListViewAccessible::focusChild() const
 {
     return Ours(WrappedAccessible::focusChild());

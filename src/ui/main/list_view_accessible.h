@@ -43,6 +43,11 @@ public:
     // The column's header cell as a cell's list of column headers: empty when there is none.
     QList<QAccessibleInterface*> HeaderCells(int column) const;
 
+    // The list's description is told until the list has had the focus once and lost it:
+    // a screen reader reads it with the list's name on every focus, and one time is enough.
+    void DescriptionTold() { m_descriptionTold = true; }
+    QString text(QAccessible::Text t) const override;
+
     QAccessibleInterface* focusChild() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* child(int index) const override;
@@ -103,6 +108,7 @@ private:
     // Our cells by their rows and columns.
     mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
     mutable std::size_t m_forgetAt = kFirstForget;
+    bool m_descriptionTold = false;
 };
 
 } // namespace vantorcl

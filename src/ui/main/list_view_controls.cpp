@@ -1,6 +1,7 @@
 #include "ui/main/list_view_controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -13,8 +14,9 @@
 namespace vantorcl
 {
 
-ListViewControls::ListViewControls(QTreeView& view, QLabel& panel1, QLabel& panel2)
-    : m_view(view), m_panels{&panel1, &panel2}
+ListViewControls::ListViewControls(QTreeView& view, QLabel& panel1, QLabel& panel2,
+                                   Announce announceHint)
+    : m_view(view), m_panels{&panel1, &panel2}, m_announceHint(std::move(announceHint))
 {
 }
 
@@ -52,6 +54,10 @@ void ListViewControls::SetPanelText(int index, const std::string& text)
     }
     panel.setText(shown);
     panel.setAccessibleName(PanelAccessibleName(i, shown));
+    if (i == 0 && m_announceHint && !shown.isEmpty())
+    {
+        m_announceHint(shown);
+    }
 }
 
 QString PanelAccessibleName(std::size_t panel, const QString& text)

@@ -1,6 +1,8 @@
 #include "ui/main/search_box_accessible.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 
 #include "ui/main/text_items.h"
 #include "ui/runtime/wrapped_accessible.h"
@@ -135,11 +137,47 @@ QAccessibleInterface* MakeSearchBoxAccessible(QWidget& widget, QAccessibleInterf
     return new SearchBoxAccessible(widget, qts);
 }
 
+// Once the box has told of its focus, its caret is told again: a screen reader passes over a
+// caret move that a newer one in the same object follows (Orca does), so the one told before
+// the focus goes unread, the focus is read as a focus, and the newer move is the caret's in
+// the box it is in.
+class CaretToldAfterFocus final : public QObject
+{
+public:
+    explicit CaretToldAfterFocus(QLineEdit& box) : QObject(&box), m_box(box)
+    {
+        box.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_box && event->type() == QEvent::FocusIn)
+        {
+            // Qt tells of the focus right after this event is handled.
+            QMetaObject::invokeMethod(this, &CaretToldAfterFocus::TellCaret, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void TellCaret()
+    {
+        if (QAccessible::isActive() && m_box.hasFocus())
+        {
+            QAccessibleTextCursorEvent caret(&m_box, m_box.cursorPosition());
+            QAccessible::updateAccessibility(&caret);
+        }
+    }
+
+    QLineEdit& m_box;
+};
+
 } // namespace
 
 void UseSearchBoxAccessible(QLineEdit& box)
 {
     UseOwnAccessible(box, &MakeSearchBoxAccessible);
+    new CaretToldAfterFocus(box);
 }
 
 #else

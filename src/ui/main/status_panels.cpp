@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLabel>
 #include <QSizePolicy>
+
+#include "ui/main/accessible_names.h"
+#include "ui/main/announcement_accessible.h"
+#include "ui/runtime/display_text.h"
 
 namespace vantorcl
 {
@@ -21,10 +26,22 @@ int PanelWidth(const QLabel& panel)
 
 } // namespace
 
-StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent)
+StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent), m_announcement(new QWidget(this))
 {
     // The row takes whatever width the bar has; the panels inside it keep theirs.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Before anything about it reaches assistive technologies (its name does).
+    UseAnnouncementAccessible(*m_announcement);
+    m_announcement->setObjectName(QStringLiteral("announcement"));
+    m_announcement->setAccessibleName(DisplayText(kAnnouncementName));
+    m_announcement->hide();
+}
+
+void StatusPanels::Announce(const QString& message)
+{
+    m_announcement->setAccessibleName(message);
+    QAccessibleEvent shown(m_announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void StatusPanels::AddPanel(QLabel* panel)

@@ -24,6 +24,10 @@ public:
     // Puts `panel` (which the row takes over) to the right of the panels added before.
     void AddPanel(QLabel* panel);
 
+    // Has screen readers say `message` now, as a notification of the status bar; the panels
+    // show nothing of it.
+    void Announce(const QString& message);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -35,6 +39,7 @@ private:
     void PlacePanels();
 
     std::vector<QLabel*> m_panels;
+    QWidget* m_announcement;
 };
 
 } // namespace vantorcl

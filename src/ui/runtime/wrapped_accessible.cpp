@@ -10,14 +10,14 @@ namespace vantorcl
 {
 
 WrappedAccessible::WrappedAccessible(QWidget& widget, QAccessibleInterface& qts)
-    : m_widget(&widget), m_qtsId(QAccessible::uniqueId(&qts))
+    : ForwardingAccessible(&widget, QAccessible::uniqueId(&qts))
 {
 }
 
 WrappedAccessible::~WrappedAccessible()
 {
     // An id the cache no longer holds is passed over.
-    QAccessible::deleteAccessibleInterface(m_qtsId);
+    QAccessible::deleteAccessibleInterface(QtsId());
 }
 
 namespace

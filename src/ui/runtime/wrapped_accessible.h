@@ -44,32 +44,31 @@ auto PassOn(Qts* qts, Request request, Args&&... args)
     return std::invoke(request, *qts, std::forward<Args>(args)...);
 }
 
-// An accessible interface of the program's own in front of Qt's for the same widget: every
-// request is passed to Qt's interface unless a subclass answers it itself. Qt offers no
-// other way to mend what its own interfaces answer wrongly or to add to them. Its place
-// (rect) is in the screen's pixels, and so is the point of childAt, which Qt's interface is
-// given in its own pixels (accessible_screen_pixels.h).
+// An accessible interface of the program's own in front of one of Qt's: every request is
+// passed to Qt's interface unless a subclass answers it itself. Qt offers no other way to mend
+// what its own interfaces answer wrongly or to add to them. Its place (rect) is in the
+// screen's pixels, and so is the point of childAt, which Qt's interface is given in its own
+// pixels (accessible_screen_pixels.h), on the screen of `owner`.
 //
 // Qt's interface is held by its id in the accessibility cache, not by pointer: when the
 // application ends with the widget still there, the cache deletes every interface it holds in
 // no set order, so Qt's may be gone before this one; it then answers as an invalid object.
-class WrappedAccessible : public QAccessibleInterface
+class ForwardingAccessible : public QAccessibleInterface
 {
 public:
-    WrappedAccessible(QWidget& widget, QAccessibleInterface& qts);
-    ~WrappedAccessible() override;
-    WrappedAccessible(const WrappedAccessible&) = delete;
-    WrappedAccessible& operator=(const WrappedAccessible&) = delete;
-
-    // Qt's interface for the widget, or null once the cache has deleted it.
-    QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
-    QWidget* Widget() const { return m_widget; }
-
-    bool isValid() const override
+    ForwardingAccessible(const QWidget* owner, QAccessible::Id qtsId)
+        : m_owner(const_cast<QWidget*>(owner)), m_qtsId(qtsId)
     {
-        return m_widget != nullptr && PassOn(Qts(), &QAccessibleInterface::isValid);
     }
-    QObject* object() const override { return m_widget; }
+
+    // Qt's interface, or null once the cache has deleted it.
+    QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
+    QAccessible::Id QtsId() const { return m_qtsId; }
+    // The widget on whose screen the places are (the interface's own widget, or its owner's).
+    QWidget* Owner() const { return m_owner; }
+
+    bool isValid() const override { return PassOn(Qts(), &QAccessibleInterface::isValid); }
+    QObject* object() const override { return PassOn(Qts(), &QAccessibleInterface::object); }
     QWindow* window() const override { return PassOn(Qts(), &QAccessibleInterface::window); }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override
@@ -82,7 +81,7 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        const QPoint qts = AccessibleQtPoint(QPoint(x, y), m_widget);
+        const QPoint qts = AccessibleQtPoint(QPoint(x, y), m_owner);
         return PassOn(Qts(), &QAccessibleInterface::childAt, qts.x(), qts.y());
     }
     QAccessibleInterface* parent() const override
@@ -108,7 +107,7 @@ public:
     }
     QRect rect() const override
     {
-        return AccessibleScreenRect(PassOn(Qts(), &QAccessibleInterface::rect), m_widget);
+        return AccessibleScreenRect(PassOn(Qts(), &QAccessibleInterface::rect), m_owner);
     }
     QAccessible::Role role() const override { return PassOn(Qts(), &QAccessibleInterface::role); }
     QAccessible::State state() const override
@@ -129,8 +128,24 @@ public:
     }
 
 private:
-    QPointer<QWidget> m_widget;
+    QPointer<QWidget> m_owner;
     QAccessible::Id m_qtsId;
+};
+
+// The interface in front of Qt's for a widget: the widget is its object, and Qt's interface
+// goes with it.
+class WrappedAccessible : public ForwardingAccessible
+{
+public:
+    WrappedAccessible(QWidget& widget, QAccessibleInterface& qts);
+    ~WrappedAccessible() override;
+    WrappedAccessible(const WrappedAccessible&) = delete;
+    WrappedAccessible& operator=(const WrappedAccessible&) = delete;
+
+    QWidget* Widget() const { return Owner(); }
+
+    bool isValid() const override { return Widget() != nullptr && ForwardingAccessible::isValid(); }
+    QObject* object() const override { return Widget(); }
 };
 
 // Makes the interface of `widget` that assistive technologies get the one `make` makes in
