@@ -545,9 +545,10 @@ TEST_F(SettledChangeWatchTest, ALookAtAnUnchangedWatchMakesNoSystemCall)
     EXPECT_GE(kernel.looks, 200);
 }
 
-// The system completes a request in the program's memory without being asked: a look that
-// makes no system call in between sees a change made meanwhile.
-TEST_F(SettledChangeWatchTest, AChangeShowsToLooksThatMakeNoSystemCall)
+// The system completes a request in the program's memory of its own accord: looks one after
+// the other, with no wait between them in which it could be handed to this thread, see a
+// change made meanwhile.
+TEST_F(SettledChangeWatchTest, AChangeShowsToLooksWithNoWaitBetween)
 {
     const ChangeWatch::Handle file = m_watch.WatchFile(m_file);
     WriteInfoFile(m_above, m_program);
