@@ -5,7 +5,7 @@
 // this watch holds?). What each system promises is said beside its watches
 // (inotify_watches.h, windows_watches.h). Where the promise does not hold (a file system
 // that another machine or a user-space server can write, a path through a link, a watch the
-// system refuses, a lost event, a failed wait) a watch is not had or counts as changed, and
+// system refuses, a lost event, a failed request) a watch is not had or counts as changed, and
 // the caches prove their files by their stamps.
 
 #include <cstdint>
@@ -49,9 +49,9 @@ public:
 
         bool IsWatching() const { return m_watch != nullptr; }
 
-        // Whether nothing has changed since the watch was put: asks the system, without
-        // waiting, whether anything came. False once anything may have changed, for good,
-        // and always for an empty handle.
+        // Whether nothing has changed since the watch was put: looks, without waiting,
+        // whether anything came (a system call on Linux, a read of memory on Windows).
+        // False once anything may have changed, for good, and always for an empty handle.
         bool Unchanged() const;
 
     private:

@@ -1,21 +1,38 @@
 #pragma once
 
-// The system calls the change watch makes on Windows: change notifications on directories,
-// a wait that does not wait, and what a path's drive and folders are.
+// The system calls the change watch makes on Windows: requests for a directory's changes that
+// the system completes in the program's memory, and what a path's drive and folders are.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace vantorcl
 {
 
 // SystemWatchKernel(), or a test's own to make the calls fail or to name another drive.
-// None of these throws.
+// None of these throws but by running out of memory.
 class WatchKernel
 {
 public:
-    // A change notification handle (HANDLE); null is none.
-    using Notification = void*;
+    // Where a request for changes stands.
+    enum class RequestState
+    {
+        Pending, // nothing has changed since it was asked
+        Changed, // a change completed it (or it was cancelled: nothing more is heard)
+        Failed,  // the system failed it, and may have missed a change
+    };
+
+    // One request for the changes of a directory (ReadDirectoryChangesW, overlapped). The
+    // system completes it once one has happened by writing its OVERLAPPED, so State() is a
+    // read of memory and no system call. Going, it cancels the request and waits until the
+    // system has written the cancellation (the system writes the memory up to then).
+    class Request
+    {
+    public:
+        virtual ~Request() = default;
+        virtual RequestState State() const = 0;
+    };
 
     virtual ~WatchKernel() = default;
 
@@ -25,17 +42,11 @@ public:
     // GetFileAttributesW of `path`, nothing when it cannot be examined (missing).
     virtual std::optional<unsigned long> Attributes(const std::filesystem::path& path) = 0;
 
-    // FindFirstChangeNotificationW on the directory `dir` for the changes of `filter`
-    // (FILE_NOTIFY_CHANGE_*) to its entries, not those below: a handle that is signalled
-    // once one has happened; null when refused.
-    virtual Notification FindFirstChange(const std::filesystem::path& dir,
-                                         unsigned long filter) = 0;
-
-    virtual void CloseChange(Notification notification) = 0;
-
-    // WaitForMultipleObjects over `count` handles (at most 64), for any, without waiting:
-    // WAIT_OBJECT_0 + the first one signalled, WAIT_TIMEOUT for none, WAIT_FAILED.
-    virtual unsigned long WaitAny(const Notification* notifications, unsigned long count) = 0;
+    // A request for the changes of `filter` (FILE_NOTIFY_CHANGE_*) to the entries of the
+    // directory `dir`, not those below; null when refused (the folder cannot be opened, the
+    // file system tells of no changes).
+    virtual std::unique_ptr<Request> AskChanges(const std::filesystem::path& dir,
+                                                unsigned long filter) = 0;
 };
 
 // The system's own calls.

@@ -27,18 +27,6 @@ constexpr unsigned long kFolderNamesFilter = FILE_NOTIFY_CHANGE_DIR_NAME;
 
 } // namespace
 
-WindowsWatches::Notification::Notification(WatchKernel* owner, const fs::path& folder,
-                                           unsigned long changes,
-                                           WatchKernel::Notification notification)
-    : kernel(owner), dir(folder), filter(changes), handle(notification)
-{
-}
-
-WindowsWatches::Notification::~Notification()
-{
-    kernel->CloseChange(handle);
-}
-
 WindowsWatches::WindowsWatches(WatchKernel* kernel) : m_kernel(kernel) {}
 
 WindowsWatches::~WindowsWatches() = default;
@@ -113,7 +101,6 @@ std::optional<WindowsWatches::Watch> WindowsWatches::Place(const fs::path& norma
         {
             return false;
         }
-        watch.handles.push_back(notification->handle);
         watch.notifications.push_back(std::move(notification));
         return true;
     };
@@ -122,8 +109,8 @@ std::optional<WindowsWatches::Watch> WindowsWatches::Place(const fs::path& norma
     return placed ? std::optional<Watch>(std::move(watch)) : std::nullopt;
 }
 
-// The unfired notification on `dir` for `filter` that other watches hold, or a new one; null
-// when the system refuses it.
+// The pending request on `dir` for `filter` that other watches hold, or a new one; null when
+// the system refuses it.
 std::shared_ptr<WindowsWatches::Notification> WindowsWatches::Notify(const fs::path& dir,
                                                                      unsigned long filter)
 {
@@ -136,12 +123,12 @@ std::shared_ptr<WindowsWatches::Notification> WindowsWatches::Notify(const fs::p
             return shared;
         }
     }
-    const WatchKernel::Notification handle = m_kernel->FindFirstChange(dir, filter);
-    if (handle == nullptr)
+    std::unique_ptr<WatchKernel::Request> request = m_kernel->AskChanges(dir, filter);
+    if (request == nullptr)
     {
         return nullptr;
     }
-    auto made = std::make_shared<Notification>(m_kernel, dir, filter, handle);
+    auto made = std::make_shared<Notification>(Notification{dir, filter, std::move(request)});
     m_unfired.push_back(made);
     return made;
 }
@@ -169,19 +156,21 @@ bool WindowsWatches::Unchanged(std::uint64_t id)
     {
         return false;
     }
-    const unsigned long count = static_cast<unsigned long>(watch->handles.size());
-    const unsigned long result = m_kernel->WaitAny(watch->handles.data(), count);
-    if (result == WAIT_TIMEOUT)
+    for (const std::shared_ptr<Notification>& notification : watch->notifications)
     {
-        return true;
+        switch (notification->request->State())
+        {
+        case WatchKernel::RequestState::Pending:
+            break;
+        case WatchKernel::RequestState::Changed:
+            Fire(*notification);
+            return false;
+        case WatchKernel::RequestState::Failed:
+            Fail();
+            return false;
+        }
     }
-    if (result - WAIT_OBJECT_0 < count)
-    {
-        Fire(*watch->notifications[result - WAIT_OBJECT_0]);
-        return false;
-    }
-    Fail();
-    return false;
+    return true;
 }
 
 // A change happened in `notification`'s directory: every watch that holds it counts
@@ -199,22 +188,21 @@ void WindowsWatches::Fire(const Notification& notification)
     }
 }
 
-// A wait that fails may fail again, or may have missed a change: trust nothing watched on
-// this kernel, and watch nothing more on it.
+// A request that the system failed: the others may fail too, or have missed a change. Trust
+// nothing watched on this kernel, and watch nothing more on it.
 void WindowsWatches::Fail()
 {
     Forget();
     m_failed = true;
 }
 
-// Every watch counts changed, and every notification is closed.
+// Every watch counts changed, and every request is cancelled.
 void WindowsWatches::Forget()
 {
     for (Watch& watch : m_watches)
     {
         watch.changed = true;
         watch.notifications.clear();
-        watch.handles.clear();
     }
     m_unfired.clear();
 }

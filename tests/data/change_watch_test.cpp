@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -56,14 +57,16 @@ protected:
 };
 
 // What changes the files of a program directory, and whether the watch of its info file and
-// the watch of its names must show it. Where a watch need not, inotify's must not; a
-// notification on Windows may, as it does not say what changed.
+// the watch of its names must show it. Where a watch need not, inotify's must not; a request
+// on Windows may, as it does not say what changed, and every change of the directory shows
+// to the watch of its info file there.
 struct Change
 {
     const char* name;
     void (*make)(const fs::path& above, const fs::path& program);
     bool fileShows;
     bool namesShow;
+    bool aboveParent; // made above the directory's parent, which Windows does not watch
 };
 
 void WriteInfoFile(const fs::path&, const fs::path& program)
@@ -87,13 +90,36 @@ void CreateOtherFile(const fs::path&, const fs::path& program)
 {
     testing::WriteFile(program / "new.dat", "x");
 }
-
-#ifndef _WIN32
-
 void RenameAbove(const fs::path& above, const fs::path&)
 {
     fs::rename(above, above.parent_path() / "moved");
 }
+
+const Change kChanges[] = {
+    {"the info file written", WriteInfoFile, true, false, false},
+    {"a rename over the info file", RenameOverInfoFile, true, true, false},
+    {"the info file deleted", DeleteInfoFile, true, true, false},
+    {"the program directory renamed", RenameProgram, true, true, false},
+    {"a folder above renamed", RenameAbove, true, true, true},
+    {"another file created", CreateOtherFile, false, true, false},
+};
+
+// A program directory two folders down with its info file and another, made for one case.
+struct ChangeCaseFolders
+{
+    ChangeCaseFolders()
+    {
+        fs::create_directories(program);
+        testing::WriteFile(program / "rominfo.dat", "[s]\nk=1\n");
+        testing::WriteFile(program / "other.dat", "");
+    }
+
+    const testing::TempDir dir;
+    const fs::path above = dir.Path() / "above";
+    const fs::path program = above / "program";
+};
+
+#ifndef _WIN32
 
 TEST(LocalFileSystems, OnlyTheKernelsOwnDisksAndMemoryAreLocal)
 {
@@ -136,29 +162,16 @@ TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
 // file's watch hears its own name only; a directory's watch hears every name, and no bytes.
 TEST_F(ChangeWatchTest, EachChangeShowsAtOnceToTheWatchesItConcerns)
 {
-    const Change cases[] = {
-        {"the info file written", WriteInfoFile, true, false},
-        {"a rename over the info file", RenameOverInfoFile, true, true},
-        {"the info file deleted", DeleteInfoFile, true, true},
-        {"the program directory renamed", RenameProgram, true, true},
-        {"a folder above renamed", RenameAbove, true, true},
-        {"another file created", CreateOtherFile, false, true},
-    };
-    for (const Change& c : cases)
+    for (const Change& c : kChanges)
     {
         SCOPED_TRACE(c.name);
-        const testing::TempDir dir;
-        const fs::path above = dir.Path() / "above";
-        const fs::path program = above / "program";
-        fs::create_directories(program);
-        testing::WriteFile(program / "rominfo.dat", "[s]\nk=1\n");
-        testing::WriteFile(program / "other.dat", "");
+        const ChangeCaseFolders folders;
         ChangeWatch watch(SystemWatchKernel());
-        const ChangeWatch::Handle file = watch.WatchFile(program / "rominfo.dat");
-        const ChangeWatch::Handle names = watch.WatchDirectory(program);
+        const ChangeWatch::Handle file = watch.WatchFile(folders.program / "rominfo.dat");
+        const ChangeWatch::Handle names = watch.WatchDirectory(folders.program);
         ASSERT_TRUE(file.Unchanged());
         ASSERT_TRUE(names.Unchanged());
-        c.make(above, program);
+        c.make(folders.above, folders.program);
         EXPECT_EQ(file.Unchanged(), !c.fileShows);
         EXPECT_EQ(names.Unchanged(), !c.namesShow);
     }
@@ -205,19 +218,6 @@ TEST_F(ChangeWatchTest, AChangeBehindManyEventsShowsAtTheSameLook)
     }
     testing::WriteFile(m_file, "[s]\nk=2\n");
     EXPECT_FALSE(file.Unchanged());
-}
-
-TEST_F(ChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
-{
-    testing::FaultyWatchKernel kernel;
-    ChangeWatch watch(SystemWatchKernel());
-    ChangeWatch::Handle file = watch.WatchFile(m_file);
-    EXPECT_TRUE(file.Unchanged());
-    watch.UseKernel(&kernel);
-    EXPECT_FALSE(file.Unchanged());
-    file = watch.WatchFile(m_file);
-    EXPECT_TRUE(file.Unchanged());
-    EXPECT_GT(kernel.looks, 0);
 }
 
 // A queue that overflowed may have lost any event: every watch counts changed, and new ones
@@ -339,26 +339,23 @@ bool ShowsChange(const ChangeWatch::Handle& handle)
 }
 
 // Wine passes a change on through its server at a time of its own, and may pass one made just
-// before a notification was asked for on to it (a change counted twice: no value is stale,
-// but a test of what shows would be misled). The server hears every change in the order
-// they were made: once a change made in `dir` now has shown, every change made before it
-// has been passed on.
+// before a request was asked on to it (a change counted twice: no value is stale, but a test
+// of what shows would be misled). The server hears every change in the order they were made:
+// once a change made in `dir` now has shown, every change made before it has been passed on.
 void Settle(const fs::path& dir)
 {
     static int settled = 0;
-    WatchKernel* kernel = SystemWatchKernel();
-    WatchKernel::Notification notification =
-        kernel->FindFirstChange(dir, FILE_NOTIFY_CHANGE_FILE_NAME);
-    ASSERT_NE(notification, nullptr);
+    const std::unique_ptr<WatchKernel::Request> request =
+        SystemWatchKernel()->AskChanges(dir, FILE_NOTIFY_CHANGE_FILE_NAME);
+    ASSERT_NE(request, nullptr);
     testing::WriteFile(dir / ("settled-" + std::to_string(++settled)), "");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (kernel->WaitAny(&notification, 1) == WAIT_TIMEOUT &&
+    while (request->State() == WatchKernel::RequestState::Pending &&
            std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(kernel->WaitAny(&notification, 1), WAIT_OBJECT_0);
-    kernel->CloseChange(notification);
+    EXPECT_EQ(request->State(), WatchKernel::RequestState::Changed);
 }
 
 // The fixture's files, made and passed on before a test's watches are put.
@@ -389,35 +386,28 @@ TEST_F(ChangeWatchTest, PathsThatTheWatchesCannotFollowAreNotWatched)
     EXPECT_TRUE(m_watch.WatchDirectory(m_program).IsWatching());
 }
 
-// A notification tells that something in the directory changed, not what: every change of
-// the directory shows to the watch of its info file, another file's too. The watch of the
-// names need not see a file's bytes. A folder above the parent is not watched.
+// A request tells that something in the directory changed, not what: every change of the
+// directory shows to the watch of its info file, another file's too. The watch of the names
+// need not see a file's bytes. A folder above the parent is not watched.
 TEST_F(SettledChangeWatchTest, EachChangeShowsToTheWatchesItConcerns)
 {
-    const Change cases[] = {
-        {"the info file written", WriteInfoFile, true, false},
-        {"a rename over the info file", RenameOverInfoFile, true, true},
-        {"the info file deleted", DeleteInfoFile, true, true},
-        {"the program directory renamed", RenameProgram, true, true},
-        {"another file created", CreateOtherFile, true, true},
-    };
-    for (const Change& c : cases)
+    for (const Change& c : kChanges)
     {
+        if (c.aboveParent)
+        {
+            continue;
+        }
         SCOPED_TRACE(c.name);
-        const testing::TempDir dir;
-        const fs::path above = dir.Path() / "above";
-        const fs::path program = above / "program";
-        fs::create_directory(dir.Path() / "settle");
-        fs::create_directories(program);
-        testing::WriteFile(program / "rominfo.dat", "[s]\nk=1\n");
-        Settle(dir.Path() / "settle");
+        const ChangeCaseFolders folders;
+        fs::create_directory(folders.dir.Path() / "settle");
+        Settle(folders.dir.Path() / "settle");
         ChangeWatch watch(SystemWatchKernel());
         {
-            const ChangeWatch::Handle file = watch.WatchFile(program / "rominfo.dat");
-            const ChangeWatch::Handle names = watch.WatchDirectory(program);
+            const ChangeWatch::Handle file = watch.WatchFile(folders.program / "rominfo.dat");
+            const ChangeWatch::Handle names = watch.WatchDirectory(folders.program);
             ASSERT_TRUE(file.Unchanged());
             ASSERT_TRUE(names.Unchanged());
-            c.make(above, program);
+            c.make(folders.above, folders.program);
             EXPECT_TRUE(ShowsChange(file));
             if (c.namesShow)
             {
@@ -445,10 +435,10 @@ TEST_F(SettledChangeWatchTest, NothingShowsWhereNothingChanged)
     EXPECT_TRUE(names.Unchanged());
 }
 
-// The watches of one directory share its notification; once it fires, they count changed
-// for good without another wait, and a new watch gets a new one. Each is closed when its last
-// watch goes.
-TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItFires)
+// The watches of one directory share its request; once it is completed, they count changed
+// for good without another look, and a new watch gets a new one. Each is cancelled when its
+// last watch goes.
+TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsRequestUntilItIsCompleted)
 {
     testing::FaultyWatchKernel kernel;
     {
@@ -459,9 +449,9 @@ TEST_F(SettledChangeWatchTest, WatchesOfOneDirectoryShareItsNotificationUntilItF
         EXPECT_EQ(kernel.made, perWatch);
         WriteInfoFile(m_above, m_program);
         ASSERT_TRUE(ShowsChange(first));
-        const int waits = kernel.waits;
+        const int looks = kernel.looks;
         EXPECT_FALSE(second.Unchanged());
-        EXPECT_EQ(kernel.waits, waits);
+        EXPECT_EQ(kernel.looks, looks);
         const ChangeWatch::Handle third = watch.WatchFile(m_file);
         EXPECT_EQ(kernel.made, perWatch + 1) << "the parent's is shared still";
         EXPECT_TRUE(third.Unchanged());
@@ -482,8 +472,8 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
         void (*fault)(testing::FaultyWatchKernel& kernel, const fs::path& program);
     };
     const Case cases[] = {
-        {"notifications refused",
-         [](testing::FaultyWatchKernel& k, const fs::path&) { k.refuseNotifications = true; }},
+        {"requests refused",
+         [](testing::FaultyWatchKernel& k, const fs::path&) { k.refuseRequests = true; }},
         {"the program directory refused",
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.refusedFolder = p; }},
         {"a folder above refused", [](testing::FaultyWatchKernel& k, const fs::path& p)
@@ -497,9 +487,9 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p.parent_path(); }},
         {"the program directory a junction",
          [](testing::FaultyWatchKernel& k, const fs::path& p) { k.junction = p; }},
-        {"a folder above turned into a junction while the notifications are put",
+        {"a folder above turned into a junction while the requests are asked",
          [](testing::FaultyWatchKernel& k, const fs::path& p)
-         { k.junctionOnceNotified = p.parent_path(); }},
+         { k.junctionOnceAsked = p.parent_path(); }},
     };
     for (const Case& c : cases)
     {
@@ -518,8 +508,8 @@ TEST_F(ChangeWatchTest, WhatCannotBeWatchedIsNotWatched)
     EXPECT_TRUE(ChangeWatch(&kernel).WatchFile(m_file).IsWatching());
 }
 
-// A wait that fails: nothing watched is trusted, and nothing more is watched.
-TEST_F(SettledChangeWatchTest, AFailedWaitCountsEveryWatchChangedForGood)
+// A request the system fails: nothing watched is trusted, and nothing more is watched.
+TEST_F(SettledChangeWatchTest, AFailedRequestCountsEveryWatchChangedForGood)
 {
     testing::FaultyWatchKernel kernel;
     {
@@ -527,16 +517,71 @@ TEST_F(SettledChangeWatchTest, AFailedWaitCountsEveryWatchChangedForGood)
         const ChangeWatch::Handle file = watch.WatchFile(m_file);
         const ChangeWatch::Handle names = watch.WatchDirectory(m_program);
         EXPECT_TRUE(names.Unchanged());
-        kernel.failWaits = true;
+        kernel.failRequests = true;
         EXPECT_FALSE(file.Unchanged());
-        kernel.failWaits = false;
+        kernel.failRequests = false;
         EXPECT_FALSE(names.Unchanged());
         EXPECT_FALSE(watch.WatchFile(m_file).IsWatching());
-        EXPECT_EQ(kernel.closed, kernel.made) << "every notification closed at the failure";
+        EXPECT_EQ(kernel.closed, kernel.made) << "every request cancelled at the failure";
     }
 }
 
-TEST_F(SettledChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
+// A load looks at its watches once per row: where nothing changed, a look reads what the
+// system wrote of its requests and makes no system call (a wait that does not wait costs
+// 20 µs under Wine).
+TEST_F(SettledChangeWatchTest, ALookAtAnUnchangedWatchMakesNoSystemCall)
+{
+    testing::FaultyWatchKernel kernel;
+    ChangeWatch watch(&kernel);
+    const ChangeWatch::Handle file = watch.WatchFile(m_file);
+    const ChangeWatch::Handle names = watch.WatchDirectory(m_program);
+    const int calls = kernel.calls;
+    for (int row = 0; row < 100; ++row)
+    {
+        ASSERT_TRUE(file.Unchanged());
+        ASSERT_TRUE(names.Unchanged());
+    }
+    EXPECT_EQ(kernel.calls, calls);
+    EXPECT_GE(kernel.looks, 200);
+}
+
+// The system completes a request in the program's memory of its own accord: looks one after
+// the other, with no wait between them in which it could be handed to this thread, see a
+// change made meanwhile.
+TEST_F(SettledChangeWatchTest, AChangeShowsToLooksWithNoWaitBetween)
+{
+    const ChangeWatch::Handle file = m_watch.WatchFile(m_file);
+    WriteInfoFile(m_above, m_program);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < deadline)
+    {
+        shown = !file.Unchanged();
+    }
+    EXPECT_TRUE(shown);
+}
+
+// A request belongs to the thread that asked it, which the system cancels when that thread
+// ends: the watch put there counts changed from then on, and never unchanged after a change.
+TEST_F(SettledChangeWatchTest, AWatchPutByAThreadThatEndedIsNeverTrustedAfterAChange)
+{
+    ChangeWatch::Handle file;
+    std::thread([&] { file = m_watch.WatchFile(m_file); }).join();
+    ASSERT_TRUE(file.IsWatching());
+    WriteInfoFile(m_above, m_program);
+    EXPECT_TRUE(ShowsChange(file));
+}
+
+#endif
+
+// Where nothing is left to pass on, before a test's watches are put.
+#ifdef _WIN32
+using QuietChangeWatchTest = SettledChangeWatchTest;
+#else
+using QuietChangeWatchTest = ChangeWatchTest; // inotify's events are queued in the call
+#endif
+
+TEST_F(QuietChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
 {
     testing::FaultyWatchKernel kernel;
     ChangeWatch watch(SystemWatchKernel());
@@ -546,10 +591,8 @@ TEST_F(SettledChangeWatchTest, AnOtherKernelCountsEveryWatchChanged)
     EXPECT_FALSE(file.Unchanged());
     file = watch.WatchFile(m_file);
     EXPECT_TRUE(file.Unchanged());
-    EXPECT_GT(kernel.waits, 0);
+    EXPECT_GT(kernel.looks, 0);
 }
-
-#endif
 
 } // namespace
 } // namespace vantorcl

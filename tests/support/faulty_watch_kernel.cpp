@@ -1,6 +1,7 @@
 #include "tests/support/faulty_watch_kernel.h"
 
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,16 +14,42 @@ namespace vantorcl::testing
 
 #ifdef _WIN32
 
+// A request of the system's, counted, and failed when the test says so.
+class FaultyWatchKernel::Counted final : public Request
+{
+public:
+    Counted(FaultyWatchKernel& kernel, std::unique_ptr<Request> real)
+        : m_kernel(kernel), m_real(std::move(real))
+    {
+        ++m_kernel.made;
+    }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    ~Counted() override { ++m_kernel.closed; }
+
+    RequestState State() const override
+    {
+        ++m_kernel.looks;
+        return m_kernel.failRequests ? RequestState::Failed : m_real->State();
+    }
+
+private:
+    FaultyWatchKernel& m_kernel;
+    std::unique_ptr<Request> m_real;
+};
+
 unsigned FaultyWatchKernel::DriveType(const std::filesystem::path& root)
 {
+    ++calls;
     return driveType ? *driveType : SystemWatchKernel()->DriveType(root);
 }
 
 std::optional<unsigned long> FaultyWatchKernel::Attributes(const std::filesystem::path& path)
 {
+    ++calls;
     std::optional<unsigned long> attributes = SystemWatchKernel()->Attributes(path);
     const bool isJunction =
-        (!junction.empty() && path == junction) || (m_notified && path == junctionOnceNotified);
+        (!junction.empty() && path == junction) || (m_asked && path == junctionOnceAsked);
     if (attributes && isJunction)
     {
         *attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
@@ -30,29 +57,21 @@ std::optional<unsigned long> FaultyWatchKernel::Attributes(const std::filesystem
     return attributes;
 }
 
-WatchKernel::Notification FaultyWatchKernel::FindFirstChange(const std::filesystem::path& dir,
-                                                             unsigned long filter)
+std::unique_ptr<WatchKernel::Request>
+FaultyWatchKernel::AskChanges(const std::filesystem::path& dir, unsigned long filter)
 {
-    if (refuseNotifications || (!refusedFolder.empty() && dir == refusedFolder))
+    ++calls;
+    if (refuseRequests || (!refusedFolder.empty() && dir == refusedFolder))
     {
         return nullptr;
     }
-    const Notification notification = SystemWatchKernel()->FindFirstChange(dir, filter);
-    made += notification != nullptr ? 1 : 0;
-    m_notified = m_notified || (!junctionOnceNotified.empty() && dir == junctionOnceNotified);
-    return notification;
-}
-
-void FaultyWatchKernel::CloseChange(Notification notification)
-{
-    ++closed;
-    SystemWatchKernel()->CloseChange(notification);
-}
-
-unsigned long FaultyWatchKernel::WaitAny(const Notification* notifications, unsigned long count)
-{
-    ++waits;
-    return failWaits ? WAIT_FAILED : SystemWatchKernel()->WaitAny(notifications, count);
+    std::unique_ptr<Request> real = SystemWatchKernel()->AskChanges(dir, filter);
+    if (real == nullptr)
+    {
+        return nullptr;
+    }
+    m_asked = m_asked || (!junctionOnceAsked.empty() && dir == junctionOnceAsked);
+    return std::make_unique<Counted>(*this, std::move(real));
 }
 
 #else

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "data/change_watch.h"
@@ -11,31 +12,32 @@ namespace vantorcl::testing
 
 #ifdef _WIN32
 
-// The system's change notifications, with the failures a test turns on: notifications
-// refused, a wait that fails, another kind of drive, a junction on the way; and how many
-// notifications are open and how many waits were made.
+// The system's requests for changes, with the failures a test turns on: requests refused,
+// requests the system fails, another kind of drive, a junction on the way; and how many
+// requests are pending, how many looks were made at them and how many system calls.
 class FaultyWatchKernel final : public WatchKernel
 {
 public:
     unsigned DriveType(const std::filesystem::path& root) override;
     std::optional<unsigned long> Attributes(const std::filesystem::path& path) override;
-    Notification FindFirstChange(const std::filesystem::path& dir, unsigned long filter) override;
-    void CloseChange(Notification notification) override;
-    unsigned long WaitAny(const Notification* notifications, unsigned long count) override;
+    std::unique_ptr<Request> AskChanges(const std::filesystem::path& dir,
+                                        unsigned long filter) override;
 
-    bool refuseNotifications = false;           // as when the folders cannot be opened for them
-    std::filesystem::path refusedFolder;        // one folder refused
-    bool failWaits = false;                     // WAIT_FAILED at every wait
-    std::optional<unsigned> driveType;          // the real one when not set (DRIVE_REMOTE: a share)
-    std::filesystem::path junction;             // a folder said to be a reparse point
-    std::filesystem::path junctionOnceNotified; // one, after a notification on it was given
+    bool refuseRequests = false;             // as when the folders cannot be opened for them
+    std::filesystem::path refusedFolder;     // one folder refused
+    bool failRequests = false;               // every request reads as failed by the system
+    std::optional<unsigned> driveType;       // the real one when not set (DRIVE_REMOTE: a share)
+    std::filesystem::path junction;          // a folder said to be a reparse point
+    std::filesystem::path junctionOnceAsked; // one, after a request on it was asked
 
-    int made = 0;   // notifications given
-    int closed = 0; // and closed
-    int waits = 0;
+    int made = 0;   // requests asked
+    int closed = 0; // and cancelled
+    int looks = 0;  // at a request's state
+    int calls = 0;  // to the system: every call above but the looks
 
 private:
-    bool m_notified = false;
+    class Counted;
+    bool m_asked = false;
 };
 
 #else
