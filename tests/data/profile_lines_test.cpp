@@ -152,7 +152,7 @@ TEST(ProfileLinesTest, IndexFileBytesReadsEachEncodingAsTheReaderDoes)
     const Case cases[] = {
         {"8-bit", "[A]\r\npl=5\r\n", true},
         {"UTF-8 mark", "\xEF\xBB\xBF[A]\r\npl=5\r\n", true},
-        {"UTF-16LE", "\xFF\xFE[\0A\0]\0\r\0\n\0p\0l\0=\0005\0"s, false},
+        {"UTF-16LE", "\xFF\xFE[\0A\0]\0\r\0\n\0p\0l\0=\0005\0"s, true},
     };
     for (const Case& c : cases)
     {
