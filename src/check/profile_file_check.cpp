@@ -229,15 +229,10 @@ void TellLinesAgain(ProfileFileFacts& facts, CheckedFile which,
                     std::span<const std::string_view> keys, const LineFindings& findings,
                     profile::ProfileLineListener& after)
 {
-    // The text is the first index's, with its start (a UTF-8 mark skipped; a UTF-16 file's
-    // text converted already), so the lines are told just as they were.
-    std::string text = facts.index->Text();
-    const std::size_t start =
-        facts.encoding == profile::Encoding::kUtf8Bom ? profile::kUtf8Mark.size() : 0;
-    facts.index.reset();
+    // The index tells its lines from its own text and records, just as they were told.
     FactCollector collector(facts, keys, findings, which,
                             facts.encoding == profile::Encoding::kUtf8Bom, &after);
-    const profile::ProfileIndex index(std::move(text), start, &collector);
+    facts.index->TellLines(collector);
 }
 
 } // namespace vantorcl::check

@@ -58,9 +58,9 @@ ProfileFileFacts ReadProfileFile(const std::filesystem::path& file, CheckedFile 
 
 // Tells the lines of the file read into `facts` once more, for a run that makes the findings
 // of its lines only once it can hand them on in report order: each line's findings go to
-// `findings`, then `after` is told of the line. Lets the facts' index go first (what the index
-// of the lines told again takes then is not taken beside it); what the lines show together is
-// not made again. The names of the findings view the lines' text only while they are told.
+// `findings`, then `after` is told of the line. The facts' index tells them from its own text:
+// nothing is read or indexed again. What the lines show together is not made again. The names
+// of the findings view the index's text.
 void TellLinesAgain(ProfileFileFacts& facts, CheckedFile which,
                     std::span<const std::string_view> keys, const LineFindings& findings,
                     profile::ProfileLineListener& after);

@@ -1,6 +1,8 @@
 #include "data/profile_parser.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "data/ascii_case.h"
 #include "data/profile_reader.h"
@@ -83,16 +85,20 @@ Encoding DetectEncoding(std::string_view raw)
     return Encoding::kBytes;
 }
 
-std::string Utf16LeToWindows1252(std::string_view units)
+namespace
 {
-    const std::size_t count = units.size() / 2;
+
+// The Windows-1252 text of the `count` code units at `units` into `text`, which may be
+// `units` itself: each unit's character is written where no unit still to be read lies.
+// Returns the characters written.
+std::size_t ConvertUtf16Le(const char* units, std::size_t count, char* text)
+{
     const auto unitAt = [&](std::size_t i)
     {
         return static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
                                      static_cast<unsigned char>(units[2 * i + 1]) << 8);
     };
-    std::string text;
-    text.reserve(count);
+    std::size_t written = 0;
     for (std::size_t i = 0; i < count; ++i)
     {
         const char16_t unit = unitAt(i);
@@ -104,17 +110,26 @@ std::string Utf16LeToWindows1252(std::string_view units)
             {
                 ++i;
             }
-            text.push_back('?');
+            text[written++] = '?';
         }
         else if (unit >= 0xDC00 && unit <= 0xDFFF)
         {
-            text.push_back('?');
+            text[written++] = '?';
         }
         else
         {
-            text.push_back(ToWindows1252(unit).value_or('?'));
+            text[written++] = ToWindows1252(unit).value_or('?');
         }
     }
+    return written;
+}
+
+} // namespace
+
+std::string Utf16LeToWindows1252(std::string_view units)
+{
+    std::string text(units.size() / 2, '\0');
+    text.resize(ConvertUtf16Le(units.data(), units.size() / 2, text.data()));
     return text;
 }
 
@@ -188,19 +203,69 @@ std::uint32_t ProfileIndex::Slots::Insert(std::uint32_t hash, std::uint32_t numb
 }
 
 ProfileIndex::ProfileIndex(std::string text, std::size_t start, ProfileLineListener* listener)
-    : m_text(std::move(text))
+    : m_text(std::move(text)), m_start(start)
+{
+    ReserveForLines();
+    std::uint32_t section = Slots::kNone; // lines before the first heading: no section
+    ForEachLine(
+        [&](ProfileLine& line, Span name, Span value)
+        {
+            if (line.kind == ProfileLine::Kind::kHeading)
+            {
+                section = AddHeading(name, line);
+            }
+            else if (line.kind == ProfileLine::Kind::kKey)
+            {
+                AddKeyLine(name, value, section, line);
+            }
+            if (listener != nullptr)
+            {
+                listener->OnLine(line);
+            }
+        });
+}
+
+void ProfileIndex::TellLines(ProfileLineListener& listener) const
+{
+    // The records say what each line made when it was parsed: the first of a name is the one
+    // whose name lies where this line's does.
+    std::uint32_t section = Slots::kNone;
+    ForEachLine(
+        [&](ProfileLine& line, Span name, Span /*value*/)
+        {
+            if (line.kind == ProfileLine::Kind::kHeading)
+            {
+                section = Slots::kNone;
+                if (name.length != 0)
+                {
+                    line.section = FindSection(line.name);
+                    line.repeat = m_sections[line.section].name.offset != name.offset;
+                    section = line.repeat ? Slots::kNone : line.section;
+                }
+            }
+            else if (line.kind == ProfileLine::Kind::kKey && name.length != 0 &&
+                     section != Slots::kNone)
+            {
+                line.section = section;
+                line.valueNumber = FindValue(section, line.name);
+                line.repeat = m_values[line.valueNumber].key.offset != name.offset;
+            }
+            listener.OnLine(line);
+        });
+}
+
+template <class OnLine> void ProfileIndex::ForEachLine(OnLine onLine) const
 {
     // Every CR and every LF ends a line. The next of each is remembered, so the text is
     // searched for each once in all, however its lines end. The empty line between the CR
     // and the LF of a CR LF would be read as nothing; it is stepped over, so that the lines
     // are numbered as an editor numbers them.
     const std::size_t size = m_text.size();
-    std::size_t nextLf = NextOf(m_text, start, '\n');
-    std::size_t nextCr = NextOf(m_text, start, '\r');
-    std::uint32_t section = Slots::kNone; // lines before the first heading: no section
+    std::size_t nextLf = NextOf(m_text, m_start, '\n');
+    std::size_t nextCr = NextOf(m_text, m_start, '\r');
     ProfileLine line;
     std::uint32_t lineNumber = 0;
-    for (std::size_t begin = start; begin < size;)
+    for (std::size_t begin = m_start; begin < size;)
     {
         if (nextLf < begin)
         {
@@ -213,15 +278,41 @@ ProfileIndex::ProfileIndex(std::string text, std::size_t start, ProfileLineListe
         const std::size_t end = nextLf < nextCr ? nextLf : nextCr;
         line = ProfileLine{};
         line.number = ++lineNumber;
-        ParseLine(begin, end, section, line);
-        if (listener != nullptr)
-        {
-            listener->OnLine(line);
-        }
+        Span name{};
+        Span value{};
+        ReadLine(begin, end, line, name, value);
+        onLine(line, name, value);
         begin = end + (end + 1 < size && m_text[end] == '\r' && m_text[end + 1] == '\n' ? 2 : 1);
     }
-    m_sections.shrink_to_fit();
-    m_values.shrink_to_fit();
+}
+
+void ProfileIndex::ReserveForLines()
+{
+    // Upper bounds from one pass over the bytes, so that the records are written where they
+    // stay: grown by doubling they would take up to twice their size, and a copy to fit them
+    // once more. A heading needs a '[' and a key line an '=', and each needs a line. Where a
+    // text repeats its keys the bound lies far above what is kept; the part never written is
+    // never touched. Where that much cannot be had at all, the records grow as they come.
+    std::size_t lineEnds = 0;
+    std::size_t brackets = 0;
+    std::size_t equals = 0;
+    for (std::size_t i = m_start; i < m_text.size(); ++i)
+    {
+        const char c = m_text[i];
+        lineEnds += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
+        brackets += static_cast<std::size_t>(c == '[');
+        equals += static_cast<std::size_t>(c == '=');
+    }
+    const std::size_t lines = lineEnds + 1;
+    try
+    {
+        m_sections.reserve(std::min(lines, brackets));
+        m_values.reserve(std::min(lines, equals));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // the records grow as they come
+    }
 }
 
 ProfileIndex::Span ProfileIndex::Trimmed(std::size_t from, std::size_t to) const
@@ -231,8 +322,8 @@ ProfileIndex::Span ProfileIndex::Trimmed(std::size_t from, std::size_t to) const
                 static_cast<std::uint32_t>(inner.size())};
 }
 
-void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section,
-                             ProfileLine& line)
+void ProfileIndex::ReadLine(std::size_t begin, std::size_t end, ProfileLine& line, Span& name,
+                            Span& value) const
 {
     const char* const text = m_text.data();
     line.text = std::string_view(text + begin, end - begin);
@@ -246,7 +337,8 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
     if (text[begin] == '[')
     {
         line.kind = ProfileLine::Kind::kHeading;
-        section = ParseHeading(begin, end, line);
+        name = HeadingName(begin, end);
+        line.name = View(name);
         return;
     }
     if (text[begin] == ';')
@@ -262,10 +354,22 @@ void ProfileIndex::ParseLine(std::size_t begin, std::size_t end, std::uint32_t& 
     }
     line.kind = ProfileLine::Kind::kKey;
     const auto equalsAt = static_cast<std::size_t>(static_cast<const char*>(equals) - text);
-    ParseKeyLine(Trimmed(begin, equalsAt), Trimmed(equalsAt + 1, end), section, line);
+    name = Trimmed(begin, equalsAt);
+    value = Trimmed(equalsAt + 1, end);
+    if (value.length >= 2)
+    {
+        const char first = text[value.offset];
+        if ((first == '"' || first == '\'') && text[value.offset + value.length - 1] == first)
+        {
+            value.offset += 1;
+            value.length -= 2;
+        }
+    }
+    line.name = View(name);
+    line.value = View(value);
 }
 
-std::uint32_t ProfileIndex::ParseHeading(std::size_t begin, std::size_t end, ProfileLine& line)
+ProfileIndex::Span ProfileIndex::HeadingName(std::size_t begin, std::size_t end) const
 {
     // Its name runs to the line's last ']' when the line ends with one (ROM names carry tags
     // such as "[!]"), else to the first ']' or the line's end.
@@ -279,14 +383,17 @@ std::uint32_t ProfileIndex::ParseHeading(std::size_t begin, std::size_t end, Pro
     {
         nameEnd = static_cast<std::size_t>(static_cast<const char*>(bracket) - text);
     }
-    const Span name = Trimmed(begin + 1, nameEnd);
-    line.name = View(name);
+    return Trimmed(begin + 1, nameEnd);
+}
+
+std::uint32_t ProfileIndex::AddHeading(Span name, ProfileLine& line)
+{
     if (name.length == 0)
     {
         return Slots::kNone; // no caller asks for the empty name
     }
     const auto number = static_cast<std::uint32_t>(m_sections.size());
-    m_sections.push_back(Section{name, static_cast<std::uint32_t>(m_values.size()), 0});
+    m_sections.push_back(Section{name, static_cast<std::uint32_t>(m_values.size())});
     const std::string_view nameText = View(name);
     const std::uint32_t kept = m_sectionSlots.Insert(
         SectionHash(nameText), number,
@@ -302,19 +409,8 @@ std::uint32_t ProfileIndex::ParseHeading(std::size_t begin, std::size_t end, Pro
     return Slots::kNone;
 }
 
-void ProfileIndex::ParseKeyLine(Span key, Span value, std::uint32_t section, ProfileLine& line)
+void ProfileIndex::AddKeyLine(Span key, Span value, std::uint32_t section, ProfileLine& line)
 {
-    if (value.length >= 2)
-    {
-        const char first = m_text[value.offset];
-        if ((first == '"' || first == '\'') && m_text[value.offset + value.length - 1] == first)
-        {
-            value.offset += 1;
-            value.length -= 2;
-        }
-    }
-    line.name = View(key);
-    line.value = View(value);
     if (key.length == 0 || section == Slots::kNone)
     {
         return; // a line outside any section that can be asked for, or one without a key
@@ -329,12 +425,19 @@ void ProfileIndex::ParseKeyLine(Span key, Span value, std::uint32_t section, Pro
     line.repeat = line.valueNumber != next;
 }
 
-std::uint32_t ProfileIndex::FindValue(const Section& section, std::uint32_t number,
-                                      std::string_view key) const
+std::uint32_t ProfileIndex::ValueEnd(std::uint32_t number) const
 {
-    if (section.valueCount < kScannedValues)
+    return number + 1 < m_sections.size() ? m_sections[number + 1].firstValue
+                                          : static_cast<std::uint32_t>(m_values.size());
+}
+
+std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key) const
+{
+    const std::uint32_t first = m_sections[number].firstValue;
+    const std::uint32_t end = ValueEnd(number);
+    if (end - first < kScannedValues)
     {
-        for (std::uint32_t i = section.firstValue; i < section.firstValue + section.valueCount; ++i)
+        for (std::uint32_t i = first; i < end; ++i)
         {
             if (m_values[i].key.length == key.size() &&
                 EqualIgnoringAsciiCase(View(m_values[i].key), key))
@@ -347,8 +450,7 @@ std::uint32_t ProfileIndex::FindValue(const Section& section, std::uint32_t numb
     return m_valueSlots.Find(ValueHash(number, key),
                              [&](std::uint32_t i)
                              {
-                                 return i >= section.firstValue &&
-                                        i < section.firstValue + section.valueCount &&
+                                 return i >= first && i < end &&
                                         m_values[i].key.length == key.size() &&
                                         EqualIgnoringAsciiCase(View(m_values[i].key), key);
                              });
@@ -358,20 +460,20 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
 {
     // The section's values are the last ones: its lines come together, and nothing is
     // added to a section once the next heading has come.
-    Section& section = m_sections[number];
+    const std::uint32_t first = m_sections[number].firstValue;
     const std::string_view keyText = View(key);
     const auto next = static_cast<std::uint32_t>(m_values.size());
-    if (section.valueCount < kScannedValues)
+    if (next - first < kScannedValues)
     {
-        if (const std::uint32_t kept = FindValue(section, number, keyText); kept != Slots::kNone)
+        if (const std::uint32_t kept = FindValue(number, keyText); kept != Slots::kNone)
         {
             return kept; // the first key of a name wins
         }
         m_values.push_back(Value{key, value});
-        if (++section.valueCount == kScannedValues)
+        if (next + 1 - first == kScannedValues)
         {
             // Grown past scanning: its values are found through the table from now on.
-            for (std::uint32_t i = section.firstValue; i <= next; ++i)
+            for (std::uint32_t i = first; i <= next; ++i)
             {
                 m_valueSlots.Insert(ValueHash(number, View(m_values[i].key)), i,
                                     [](std::uint32_t) { return false; });
@@ -379,18 +481,15 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
         }
         return next;
     }
-    const std::uint32_t kept =
-        m_valueSlots.Insert(ValueHash(number, keyText), next,
-                            [&](std::uint32_t i) {
-                                return i >= section.firstValue &&
-                                       EqualIgnoringAsciiCase(View(m_values[i].key), keyText);
-                            });
+    const std::uint32_t kept = m_valueSlots.Insert(
+        ValueHash(number, keyText), next,
+        [&](std::uint32_t i)
+        { return i >= first && EqualIgnoringAsciiCase(View(m_values[i].key), keyText); });
     if (kept != next)
     {
         return kept; // the first key of a name wins
     }
     m_values.push_back(Value{key, value});
-    ++section.valueCount;
     return next;
 }
 
@@ -408,7 +507,7 @@ std::uint32_t ProfileIndex::FindValueNumber(std::uint32_t number, std::string_vi
     {
         return kNoValue;
     }
-    return FindValue(m_sections[number], number, TrimBlanks(key));
+    return FindValue(number, TrimBlanks(key));
 }
 
 std::string_view ProfileIndex::FindInSection(std::uint32_t number, std::string_view key) const
@@ -422,7 +521,18 @@ std::size_t MakeFileText(std::string& bytes)
     const Encoding encoding = DetectEncoding(bytes);
     if (encoding == Encoding::kUtf16Le)
     {
-        bytes = Utf16LeToWindows1252(std::string_view(bytes).substr(kUtf16LeMark.size()));
+        // In place, so that the file's bytes and their text are not held side by side; then
+        // let go of the half the text does not need, if there is memory for the copy.
+        bytes.resize(ConvertUtf16Le(bytes.data() + kUtf16LeMark.size(),
+                                    (bytes.size() - kUtf16LeMark.size()) / 2, bytes.data()));
+        try
+        {
+            bytes.shrink_to_fit();
+        }
+        catch (const std::bad_alloc&)
+        {
+            // the text stays in the bytes' storage
+        }
         return 0;
     }
     return encoding == Encoding::kUtf8Bom ? kUtf8Mark.size() : 0;
@@ -431,11 +541,6 @@ std::size_t MakeFileText(std::string& bytes)
 std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
                                                    ProfileLineListener* listener)
 {
-    if (DetectEncoding(bytes) == Encoding::kUtf16Le)
-    {
-        return std::make_unique<const ProfileIndex>(
-            Utf16LeToWindows1252(std::string_view(bytes).substr(kUtf16LeMark.size())), 0, listener);
-    }
     const std::size_t start = MakeFileText(bytes);
     auto index = std::make_unique<const ProfileIndex>(std::move(bytes), start, listener);
     bytes.clear();

@@ -121,6 +121,10 @@ public:
         return View(m_sections[number].name);
     }
 
+    // Tells `listener` of every line once more, as the index told the listener it was
+    // parsed with: the same lines, the same numbers, from the records already made.
+    void TellLines(ProfileLineListener& listener) const;
+
     // The text the index was parsed from, start included.
     const std::string& Text() const { return m_text; }
 
@@ -139,8 +143,9 @@ private:
     struct Section
     {
         Span name;
-        std::uint32_t firstValue; // its values are m_values[firstValue, firstValue + count)
-        std::uint32_t valueCount;
+        // Its values are m_values[firstValue, ValueEnd(its number)): the values of the
+        // sections lie in their order, each section's together.
+        std::uint32_t firstValue;
     };
     struct Value
     {
@@ -171,20 +176,30 @@ private:
     std::string_view View(Span span) const { return {m_text.data() + span.offset, span.length}; }
     // The text from `from` to `to` without the blanks at either end.
     Span Trimmed(std::size_t from, std::size_t to) const;
-    // One line from `begin` to `end` (its line end left out), read in `section`, which a
-    // heading changes.
-    void ParseLine(std::size_t begin, std::size_t end, std::uint32_t& section, ProfileLine& line);
-    // A heading trimmed to [`begin`, `end`): the section its lines are read in, kNone for an
-    // empty or repeated name.
-    std::uint32_t ParseHeading(std::size_t begin, std::size_t end, ProfileLine& line);
+    // Calls `onLine(line, name, value)` for each line in order, `line` read as far as the
+    // text alone says (its kind, text, name and value; a heading's name or a key line's key
+    // as `name`, its value as `value`), for the records to complete.
+    template <class OnLine> void ForEachLine(OnLine onLine) const;
+    // One line from `begin` to `end` (its line end left out), as far as the text alone says.
+    void ReadLine(std::size_t begin, std::size_t end, ProfileLine& line, Span& name,
+                  Span& value) const;
+    // The name of a heading trimmed to [`begin`, `end`).
+    Span HeadingName(std::size_t begin, std::size_t end) const;
+    // A heading of `name`: the section its lines are read in, kNone for an empty or
+    // repeated name.
+    std::uint32_t AddHeading(Span name, ProfileLine& line);
     // A key line of `key` and `value` (both trimmed), read in `section`.
-    void ParseKeyLine(Span key, Span value, std::uint32_t section, ProfileLine& line);
+    void AddKeyLine(Span key, Span value, std::uint32_t section, ProfileLine& line);
     // The number of the value `key` has in `section`: the new one, or the earlier one of its key.
     std::uint32_t AddValue(std::uint32_t section, Span key, Span value);
-    std::uint32_t FindValue(const Section& section, std::uint32_t number,
-                            std::string_view key) const;
+    std::uint32_t FindValue(std::uint32_t number, std::string_view key) const;
+    // Where the values of section `number` end: where the next section's begin.
+    std::uint32_t ValueEnd(std::uint32_t number) const;
+    // Reserves the records for the most lines the text can hold.
+    void ReserveForLines();
 
     std::string m_text;
+    std::size_t m_start; // where the lines start
     std::vector<Section> m_sections;
     std::vector<Value> m_values;
     Slots m_sectionSlots;
@@ -194,12 +209,12 @@ private:
 // A profile file's bytes made the text its index is parsed from, in their place, as the
 // reader reads every file: UTF-16LE (after its mark) converted to Windows-1252, anything else
 // kept as 8-bit bytes. Returns where the text's lines start: after a UTF-8 mark, else 0.
-// Throws std::bad_alloc, leaving `bytes` as they were.
+// Never throws: a UTF-16 file's text is made where its bytes were.
 std::size_t MakeFileText(std::string& bytes);
 
-// The index of a profile file's bytes, made text as MakeFileText makes them. Takes `bytes`
-// when it can: afterwards they are empty for an 8-bit file (the index keeps them as its text)
-// and unchanged for a UTF-16 one. Throws std::bad_alloc.
+// The index of a profile file's bytes, made text as MakeFileText makes them. Takes `bytes`:
+// afterwards they are empty (the index keeps their text). Throws std::bad_alloc, leaving
+// `bytes` empty or their text.
 std::unique_ptr<const ProfileIndex> IndexFileBytes(std::string& bytes,
                                                    ProfileLineListener* listener = nullptr);
 

@@ -122,6 +122,11 @@ TEST(ProfileLinesTest, ReportsEveryLineAsTheIndexReadsIt)
         LineRecorder recorder;
         const ProfileIndex index(c.text, 0, &recorder);
         EXPECT_EQ(recorder.lines, c.lines);
+        // Told again from the records alone, the lines are the same.
+        LineRecorder again;
+        index.TellLines(again);
+        EXPECT_EQ(again.lines, c.lines);
+        EXPECT_EQ(again.rawTexts, recorder.rawTexts);
     }
 }
 
@@ -139,6 +144,11 @@ TEST(ProfileLinesTest, GivesTheWholeLineAndTheValueUncut)
     EXPECT_EQ(recorder.lines[1], "2 key <COMMENT>=<" + longValue + "> s0 v0");
     // The index keeps the value cut, as every read gives it.
     EXPECT_EQ(index->ValueAt(0).size(), 799U);
+    // Told again, the lines start after the mark and the value is whole as before.
+    LineRecorder again;
+    index->TellLines(again);
+    EXPECT_EQ(again.rawTexts, recorder.rawTexts);
+    EXPECT_EQ(again.lines, recorder.lines);
 }
 
 TEST(ProfileLinesTest, IndexFileBytesReadsEachEncodingAsTheReaderDoes)
@@ -152,7 +162,7 @@ TEST(ProfileLinesTest, IndexFileBytesReadsEachEncodingAsTheReaderDoes)
     const Case cases[] = {
         {"8-bit", "[A]\r\npl=5\r\n", true},
         {"UTF-8 mark", "\xEF\xBB\xBF[A]\r\npl=5\r\n", true},
-        {"UTF-16LE", "\xFF\xFE[\0A\0]\0\r\0\n\0p\0l\0=\0005\0"s, false},
+        {"UTF-16LE", "\xFF\xFE[\0A\0]\0\r\0\n\0p\0l\0=\0005\0"s, true},
     };
     for (const Case& c : cases)
     {
