@@ -268,7 +268,7 @@ int main(int argc, char** argv)
             }
             WriteRandomFile(inputs[0].dir / "romdb.dat", randomBytes);
             CopySample(inputs[0].dir, {"rominfo.dat", "vantorcl.ini"});
-            WriteNulLine(inputs[1].dir / "romdb.dat", 16 * 1024 * 1024);
+            WriteNulLine(inputs[1].dir / "romdb.dat", std::uintmax_t{16} * 1024 * 1024);
             CopySample(inputs[1].dir, {"rominfo.dat", "vantorcl.ini"});
             WriteLongLines(inputs[2].dir);
             WriteManySections(inputs[3].dir, 1'000'000, false);

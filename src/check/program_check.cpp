@@ -520,7 +520,7 @@ private:
 void ProgramCheck::TellSectionsAgain(ProfileFileFacts& info, WaitingFindings& waiting)
 {
     SectionLines sections(*this, waiting);
-    const LineFindings handOn = [&](Finding finding)
+    const LineFindings handOn = [&](const Finding& finding)
     {
         // Before what the file's lines show together on the same line, as when they wait.
         waiting.HandOnBefore(CheckedFile::kInfo, finding.line, false, m_sink);
@@ -562,7 +562,7 @@ void TellSettingsAgain(ProfileFileFacts& settings, WaitingFindings& waiting, Fin
         return;
     }
     TellSettingsLinesAgain(settings,
-                           [&](Finding finding)
+                           [&](const Finding& finding)
                            {
                                waiting.HandOnBefore(CheckedFile::kSettings, finding.line, false,
                                                     sink);

@@ -128,7 +128,7 @@ TEST(QuotedNameTest, OneLineWhateverTheNameHolds)
         // character not cut, every byte escaped as in a short one.
         {std::string(100, 'a'), "\"" + std::string(100, 'a') + "\""},
         {std::string(101, 'a'), "\"" + std::string(60, 'a') + "\"... (101 bytes)"},
-        {std::string(16 * 1024 * 1024, '\0'),
+        {std::string(std::size_t{16} * 1024 * 1024, '\0'),
          "\"" + Repeated("\\x00", 60) + "\"... (16777216 bytes)"},
         {std::string(59, 'a') + "\xC3\xA9" + std::string(100, 'b'),
          "\"" + std::string(59, 'a') + "\"... (161 bytes)"},
