@@ -314,6 +314,18 @@ def run(orca, window, table):
     keys("alt+F4")
     orca.heard("Alpha Quest (E)")
 
+    # The About box, every text of it said once as it opens, and its button.
+    keys("F10", "Right", "Down", "Down")
+    orca.heard("About VantorCL")
+    keys("Return")
+    about = orca.heard("About VantorCL dialog", "OK push button")
+    opening = " ".join(about)
+    for text in ("VantorCL", "Version 1.1.54", "Vantor Compatibility List version 3.14"):
+        count = opening.replace("About VantorCL", "").count(text)
+        check(count == 1, f"{text!r} said {count} times as the About box opened: {about}")
+    keys("Return")
+    orca.heard("Alpha Quest (E)")
+
     # The context menu is read as it opens (with rows selected, so that Copy is on).
     keys("ctrl+a")
     wait_for(lambda: table.nSelectedRows == 4, "every row selected")
