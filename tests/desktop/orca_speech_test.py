@@ -287,6 +287,17 @@ def run(orca, window, table):
     type_text("Zzz")
     keys("Tab", "space")
     orca.heard("no game found")
+    # An empty search box: the message box is read as it opens, its text once; closed, the
+    # window and the button that raised it, which has the focus again.
+    keys("shift+Tab", "ctrl+a", "BackSpace")
+    wait_for(lambda: search_box.queryText().characterCount == 0, "the search box emptied")
+    keys("Tab", "space")
+    message = orca.heard("alert VantorCL", "You need to put a keyword for searching",
+                         "OK push button")
+    said = sum(line.count("You need to put a keyword for searching") for line in message)
+    check(said == 1, f"the message said {said} times: {message}")
+    keys("Return")
+    orca.heard("Vantor compatibility List Version 3.14 frame", "OK push button")
     keys("shift+Tab", "shift+Tab")
     orca.heard("Show All push button")
     keys("space")
