@@ -32,16 +32,13 @@ public:
     }
 };
 
-QAccessibleInterface* MakeWindowLabelAccessible(QWidget& widget, QAccessibleInterface& qts)
-{
-    return new WindowLabelAccessible(widget, qts);
-}
-
 } // namespace
 
 void UseWindowLabelAccessible(QLabel& label)
 {
-    UseOwnAccessible(label, &MakeWindowLabelAccessible);
+    UseOwnAccessible(label,
+                     [](QWidget& widget, QAccessibleInterface& qts) -> QAccessibleInterface*
+                     { return new WindowLabelAccessible(widget, qts); });
 }
 
 } // namespace vantorcl
