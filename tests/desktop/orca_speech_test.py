@@ -242,9 +242,10 @@ def said_once(orca, utterance):
 
 
 def run(orca, window, table):
-    # The window, the list with its description; then the rows, read in full.
+    # The window, the list with its description, then its current row; then the rows, read
+    # in full.
     orca.heard("Vantor compatibility List Version 3.14 frame", "Compatibility list tree",
-               "One row per game")
+               "One row per game", "Delta Run (U), PLYEX, 3, 70%, fog")
     keys("Down")
     orca.heard("Alpha Quest (E)", "VSPEX", "5", "100%", "fine")
 
