@@ -242,9 +242,10 @@ def said_once(orca, utterance):
 
 
 def run(orca, window, table):
-    # The window, the list with its description; then the rows, read in full.
+    # The window, the list with its description, then its current row; then the rows, read
+    # in full.
     orca.heard("Vantor compatibility List Version 3.14 frame", "Compatibility list tree",
-               "One row per game")
+               "One row per game", "Delta Run (U), PLYEX, 3, 70%, fog")
     keys("Down")
     orca.heard("Alpha Quest (E)", "VSPEX", "5", "100%", "fine")
 
@@ -287,6 +288,17 @@ def run(orca, window, table):
     type_text("Zzz")
     keys("Tab", "space")
     orca.heard("no game found")
+    # An empty search box: the message box is read as it opens, its text once; closed, the
+    # window and the button that raised it, which has the focus again.
+    keys("shift+Tab", "ctrl+a", "BackSpace")
+    wait_for(lambda: search_box.queryText().characterCount == 0, "the search box emptied")
+    keys("Tab", "space")
+    message = orca.heard("alert VantorCL", "You need to put a keyword for searching",
+                         "OK push button")
+    said = sum(line.count("You need to put a keyword for searching") for line in message)
+    check(said == 1, f"the message said {said} times: {message}")
+    keys("Return")
+    orca.heard("Vantor compatibility List Version 3.14 frame", "OK push button")
     keys("shift+Tab", "shift+Tab")
     orca.heard("Show All push button")
     keys("space")
@@ -312,6 +324,18 @@ def run(orca, window, table):
                   "the end, so i may have some mistakes."):
         check(level in legend, f"the legend without {level!r}: {legend!r}")
     keys("alt+F4")
+    orca.heard("Alpha Quest (E)")
+
+    # The About box, every text of it said once as it opens, and its button.
+    keys("F10", "Right", "Down", "Down")
+    orca.heard("About VantorCL")
+    keys("Return")
+    about = orca.heard("About VantorCL dialog", "OK push button")
+    opening = " ".join(about)
+    for text in ("VantorCL", "Version 1.1.54", "Vantor Compatibility List version 3.14"):
+        count = opening.replace("About VantorCL", "").count(text)
+        check(count == 1, f"{text!r} said {count} times as the About box opened: {about}")
+    keys("Return")
     orca.heard("Alpha Quest (E)")
 
     # The context menu is read as it opens (with rows selected, so that Copy is on).

@@ -253,6 +253,8 @@ void Form2::BuildStatusBar()
     m_controls = std::make_unique<ListViewControls>(*m_listView, *m_panel1, *m_panel2,
                                                     [panelRow](const QString& hint)
                                                     { panelRow->Announce(hint); });
+    AnnounceRowAtFirstFocus(*m_listView,
+                            [panelRow](const QString& row) { panelRow->Announce(row); });
     m_model = new RomListModel(*m_controls, this);
     m_listView->setModel(m_model);
     // A reset replaces the rows (Show All, a search): the new ones show from the first, as

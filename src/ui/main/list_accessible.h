@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include <QString>
+
 class QTreeView;
 
 namespace vantorcl
@@ -22,5 +26,9 @@ namespace vantorcl
 // Call it once per view, right after making it: the list's interface is made the first time
 // anything asks for it, and then kept.
 void UseListAccessible(QTreeView& view);
+
+// At the list's first focus, where its current cell is not told to have the focus, its
+// current row (its texts, column by column) goes to `announce` once the focus is told.
+void AnnounceRowAtFirstFocus(QTreeView& view, std::function<void(const QString&)> announce);
 
 } // namespace vantorcl

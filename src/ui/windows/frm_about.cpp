@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 #include "data/settings.h"
 #include "ui/runtime/app_identity.h"
@@ -19,6 +20,7 @@
 #include "ui/runtime/x11_window_manager.h"
 #include "ui/windows/blank_label_accessible.h"
 #include "ui/windows/frm_about_design.h"
+#include "ui/windows/window_label_accessible.h"
 
 namespace vantorcl
 {
@@ -121,6 +123,11 @@ void FrmAbout::CreateControls()
 
     m_lblVersion = MakeLabel(this, "lblVersion", TwipsRect(kAboutLblVersionPlace));
 
+    for (QLabel* label : {m_lblTitle, m_lblVersion, m_label1})
+    {
+        UseWindowLabelAccessible(*label);
+    }
+
     m_cmdOk->setFocus();
 }
 
@@ -132,6 +139,21 @@ void FrmAbout::OnLoad()
     // Read at every opening, so an edited settings file shows at the next one.
     m_label1->setText(QStringLiteral("Vantor Compatibility List version ") +
                       DisplayText(ReadListVersion(m_runtime.ProgramDirectory())));
+    DescribeByTexts();
+}
+
+void FrmAbout::DescribeByTexts()
+{
+    // A screen reader opening a dialog says its name, then its loose labels of three words or
+    // more that the name does not hold already, or else its description: the title and the
+    // version would go unsaid. So the box is described by its texts, top to bottom, and each
+    // of these labels tells that it labels the box, so that none is read a second time.
+    QStringList texts;
+    for (const QLabel* label : {m_lblTitle, m_lblVersion, m_label1})
+    {
+        texts.append(label->text());
+    }
+    setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
 void FrmAbout::OnCmdOkClick()

@@ -28,6 +28,8 @@ public slots:
 private:
     void CreateControls();
     void OnLoad();
+    // The box's description for assistive technologies: its texts, read at load.
+    void DescribeByTexts();
     void OnCmdOkClick();
     void Unload();
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include "tests/ui/support/unnamed_controls.h"
 #include "tests/ui/windows/window_test_support.h"
@@ -58,6 +59,43 @@ TEST_F(AccessibleNamesTest, TheAboutBoxsBlankLabelIsAnEmptyArea)
         about->findChild<QLabel*>(QStringLiteral("lblTitle")));
     EXPECT_EQ(title->role(), QAccessible::StaticText);
     EXPECT_FALSE(title->text(QAccessible::Name).isEmpty());
+}
+
+// A screen reader reads a dialog's loose labels only from three words on: the box is described
+// by all its texts, top to bottom, and each text label says it labels the box, so that it is
+// not read again as a loose label. The list version is as read, an ampersand too.
+TEST_F(AccessibleNamesTest, TheAboutBoxIsDescribedByItsTextsWhichLabelIt)
+{
+    WriteListVersion("1.54 & more");
+    QWidget owner;
+    auto* about = new FrmAbout(runtime, &owner);
+    about->show();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(about);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Description).toStdString(),
+              "VantorCL\nVersion 1.1.54\nVantor Compatibility List version 1.54 & more");
+    for (const char* name : {"lblTitle", "lblVersion", "Label1", "lblDescription"})
+    {
+        SCOPED_TRACE(name);
+        auto* label = about->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(iface, nullptr);
+        const auto relations = iface->relations(QAccessible::AllRelations);
+        if (std::string_view(name) == "lblDescription")
+        {
+            EXPECT_TRUE(relations.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(relations.size(), 1);
+        EXPECT_EQ(relations[0].first, box);
+        EXPECT_EQ(relations[0].second, QAccessible::Labelled);
+        EXPECT_TRUE(iface->relations(QAccessible::Controller).isEmpty());
+        EXPECT_EQ(iface->text(QAccessible::Name), label->text());
+    }
+    // The box keeps its own name: it is labelled by none of them.
+    EXPECT_EQ(box->text(QAccessible::Name), "About VantorCL");
+    EXPECT_TRUE(box->relations(QAccessible::Label).isEmpty());
 }
 
 } // namespace
