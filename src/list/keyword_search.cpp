@@ -29,15 +29,16 @@ void SearchRoms(ListModel& list, const std::filesystem::path& programDir, std::s
         messages);
 }
 
-void RunSearchCommand(ListModel& list, const std::filesystem::path& programDir,
+bool RunSearchCommand(ListModel& list, const std::filesystem::path& programDir,
                       std::string_view searchText, MessagePresenter& messages)
 {
     if (searchText.empty())
     {
         messages.ShowMessage(kEmptyKeywordMessage);
-        return;
+        return false;
     }
     SearchRoms(list, programDir, searchText, messages);
+    return true;
 }
 
 } // namespace vantorcl

@@ -19,8 +19,8 @@ void SearchRoms(ListModel& list, const std::filesystem::path& programDir, std::s
 
 // The OK command: an empty search text (exactly empty: blanks are a keyword) is refused
 // with kEmptyKeywordMessage and the list keeps its rows; any other text (UTF-8) is searched
-// for as typed.
-void RunSearchCommand(ListModel& list, const std::filesystem::path& programDir,
+// for as typed. Whether the search ran.
+bool RunSearchCommand(ListModel& list, const std::filesystem::path& programDir,
                       std::string_view searchText, MessagePresenter& messages);
 
 } // namespace vantorcl

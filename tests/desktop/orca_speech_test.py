@@ -297,10 +297,13 @@ def run(orca, window, table):
                          "OK push button")
     said = sum(line.count("You need to put a keyword for searching") for line in message)
     check(said == 1, f"the message said {said} times: {message}")
+    # The refused search left the rows as they were: no count is said for it.
     keys("Return")
-    orca.heard("Vantor compatibility List Version 3.14 frame", "OK push button")
+    closed = orca.heard("Vantor compatibility List Version 3.14 frame", "OK push button")
     keys("shift+Tab", "shift+Tab")
-    orca.heard("Show All push button")
+    closed += orca.heard("Show All push button")
+    check(not any(re.match(r"(no game found|\d+ games?)\.?$", line) for line in closed),
+          f"a count said for the refused search: {closed}")
     keys("space")
     orca.heard("4 games")
 

@@ -260,13 +260,13 @@ TYPED_TEST_P(KeywordSearchTest, TheSearchCommandRefusesAnEmptyText)
 {
     this->WriteList("Racer\r\n  \r\n");
     AddEntry(this->m_list, Entry("old row"));
-    RunSearchCommand(this->m_list, this->m_dir.Path(), "", this->m_messages);
+    EXPECT_FALSE(RunSearchCommand(this->m_list, this->m_dir.Path(), "", this->m_messages));
     EXPECT_EQ(this->m_messages.shown, Messages{std::string(kEmptyKeywordMessage)});
     EXPECT_EQ(Names(this->m_list), NameList{"old row"});
 
     // Blanks are a keyword, searched for as typed.
     this->m_messages.shown.clear();
-    RunSearchCommand(this->m_list, this->m_dir.Path(), " ", this->m_messages);
+    EXPECT_TRUE(RunSearchCommand(this->m_list, this->m_dir.Path(), " ", this->m_messages));
     EXPECT_TRUE(this->m_messages.shown.empty());
     EXPECT_EQ(Names(this->m_list), NameList{"  "});
     RunSearchCommand(this->m_list, this->m_dir.Path(), "acer ", this->m_messages);

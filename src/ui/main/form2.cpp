@@ -483,9 +483,15 @@ void Form2::SearchForText()
     // The keyword is the typed text itself, in UTF-8; the search reads each name as it is
     // shown, whichever encoding its line has.
     const std::string keyword = m_searchText->text().toStdString();
-    ReplaceRows([&](MessagePresenter& messages)
-                { RunSearchCommand(List(), m_runtime.ProgramDirectory(), keyword, messages); });
-    m_panelRow->Announce(ShownRowsAnnouncement(m_model->rowCount()));
+    bool searched = false;
+    ReplaceRows(
+        [&](MessagePresenter& messages)
+        { searched = RunSearchCommand(List(), m_runtime.ProgramDirectory(), keyword, messages); });
+    // A refused search leaves the rows as they were: there is no new count to tell.
+    if (searched)
+    {
+        m_panelRow->Announce(ShownRowsAnnouncement(m_model->rowCount()));
+    }
 }
 
 void Form2::ColumnClicked(int section)
