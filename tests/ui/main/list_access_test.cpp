@@ -402,10 +402,11 @@ int InterfacesLeftBy(const std::function<void()>& requests)
     return alive;
 }
 
-// A screen reader asks for the same cells over and over (reading the rows, following the
-// focus and the pointer), and the list is refilled between; Qt's tree makes a new interface
-// for a cell at every request and keeps it in the cache for good, so the program grew with
-// every request. What is kept is one interface for each cell asked for since the last refill.
+// A screen reader asks for the same cells and headers over and over (reading the rows,
+// following the focus and the pointer), and the list is refilled between; Qt's tree makes a
+// new interface for a cell or a header at every request and keeps it in the cache for good,
+// so the program grew with every request. What is kept is one interface for each cell asked
+// for since the last refill.
 TEST_F(ListTableTest, CellsAskedForAgainAndAgainLeaveNoMoreInterfacesThanAskedForOnce)
 {
     Open();
@@ -413,6 +414,15 @@ TEST_F(ListTableTest, CellsAskedForAgainAndAgainLeaveNoMoreInterfacesThanAskedFo
     {
         Button("Command1").click();
         ListView().setCurrentIndex(ListView().model()->index(1, 2));
+        for (int column = 0; column < 5; ++column)
+        {
+            QAccessibleInterface* header = List().child(column);
+            ASSERT_NE(header, nullptr);
+            ASSERT_TRUE(header->isValid());
+            ASSERT_FALSE(header->text(QAccessible::Name).isEmpty());
+            ASSERT_FALSE(header->rect().isEmpty());
+            (void)header->state();
+        }
         for (int row = 0; row < 4; ++row)
         {
             for (int column = 0; column < 5; ++column)
