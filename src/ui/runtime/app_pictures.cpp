@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QImage>
 
 namespace vantorcl
@@ -43,11 +44,19 @@ QPixmap SharpPixmap(const QString& path, qreal devicePixelRatio)
 
 QIcon AppIcon()
 {
-    const QImage picture(IconResourcePath());
-    QIcon icon;
-    for (const int factor : {1, 2, 3})
+    // Every window given the icon hands its pictures to the display server, and Qt keeps each
+    // picture it hands on in its pixmap cache under the key of the picture it came from, up to
+    // the cache's limit of 10 MB: new pictures for every box opened would fill it with copies.
+    static QIcon icon;
+    if (icon.isNull())
     {
-        icon.addPixmap(QPixmap::fromImage(Enlarged(picture, factor)));
+        const QImage picture(IconResourcePath());
+        for (const int factor : {1, 2, 3})
+        {
+            icon.addPixmap(QPixmap::fromImage(Enlarged(picture, factor)));
+        }
+        // Pictures outlive no application.
+        qAddPostRoutine([] { icon = QIcon(); });
     }
     return icon;
 }

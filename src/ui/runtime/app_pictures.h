@@ -19,7 +19,8 @@ QString SplashResourcePath(); // ":/vantorcl/splash.jpg", 489 x 241 pixels
 QPixmap SharpPixmap(const QString& path, qreal devicePixelRatio);
 
 // The program's icon: its 32 pixels, and the same enlarged that way to twice and three times
-// the size, for scaled screens and window managers that show it larger.
+// the size, for scaled screens and window managers that show it larger. The same icon every
+// time, made once while the application lives.
 QIcon AppIcon();
 
 } // namespace vantorcl
