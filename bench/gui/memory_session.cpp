@@ -375,8 +375,11 @@ int Run(const Options& options)
         last = StatusKiB("VmRSS");
         if ((rounds & (rounds - 1)) == 0)
         {
-            std::printf("round %ld (%.0f s): resident %ld KiB\n", rounds,
-                        static_cast<double>(clock.elapsed()) / 1000, last);
+            std::printf("round %ld (%.0f s): resident %ld KiB, %lld widgets at the top, %lld "
+                        "windows\n",
+                        rounds, static_cast<double>(clock.elapsed()) / 1000, last,
+                        static_cast<long long>(QApplication::topLevelWidgets().size()),
+                        static_cast<long long>(QGuiApplication::allWindows().size()));
             std::fflush(stdout);
         }
     }
