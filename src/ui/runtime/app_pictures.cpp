@@ -1,6 +1,7 @@
 #include "ui/runtime/app_pictures.h"
 
 #include <cmath>
+#include <map>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -42,23 +43,41 @@ QPixmap SharpPixmap(const QString& path, qreal devicePixelRatio)
     return sharp;
 }
 
+QIcon KeptIcon(const QString& name, const std::function<QIcon()>& make)
+{
+    static std::map<QString, QIcon>* kept = nullptr;
+    if (kept == nullptr)
+    {
+        kept = new std::map<QString, QIcon>;
+        // Pictures outlive no application.
+        qAddPostRoutine(
+            []
+            {
+                delete kept;
+                kept = nullptr;
+            });
+    }
+    const auto found = kept->find(name);
+    if (found != kept->end())
+    {
+        return found->second;
+    }
+    return kept->emplace(name, make()).first->second;
+}
+
 QIcon AppIcon()
 {
-    // Every window given the icon hands its pictures to the display server, and Qt keeps each
-    // picture it hands on in its pixmap cache under the key of the picture it came from, up to
-    // the cache's limit of 10 MB: new pictures for every box opened would fill it with copies.
-    static QIcon icon;
-    if (icon.isNull())
-    {
-        const QImage picture(IconResourcePath());
-        for (const int factor : {1, 2, 3})
-        {
-            icon.addPixmap(QPixmap::fromImage(Enlarged(picture, factor)));
-        }
-        // Pictures outlive no application.
-        qAddPostRoutine([] { icon = QIcon(); });
-    }
-    return icon;
+    return KeptIcon(QStringLiteral("vantorcl"),
+                    []
+                    {
+                        const QImage picture(IconResourcePath());
+                        QIcon icon;
+                        for (const int factor : {1, 2, 3})
+                        {
+                            icon.addPixmap(QPixmap::fromImage(Enlarged(picture, factor)));
+                        }
+                        return icon;
+                    });
 }
 
 } // namespace vantorcl
