@@ -35,6 +35,7 @@
 
 #include "app/startup.h"
 #include "bench/generated_program.h"
+#include "bench/gui/bench_process.h"
 #include "tests/support/temp_dir.h"
 #include "ui/runtime/form_runtime.h"
 #include "ui/runtime/qt_message_presenter.h"
@@ -83,37 +84,6 @@ Options ParseOptions(int argc, char** argv)
         }
     }
     return options;
-}
-
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1.
-long StatusKiB(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr)
-    {
-        return -1;
-    }
-    char line[256];
-    long value = -1;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status) != nullptr)
-    {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
-        {
-            value = std::strtol(line + length + 1, nullptr, 10);
-        }
-    }
-    std::fclose(status);
-    return value;
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok)
-    {
-        std::fprintf(stderr, "unexpected state: %s\n", what);
-        std::exit(1);
-    }
 }
 
 QWidget* TopLevel(const QString& name)
@@ -397,10 +367,7 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    }
+    vantorcl::bench::UseOffscreenUnlessTold();
     const vantorcl::bench::Options options = vantorcl::bench::ParseOptions(argc, argv);
     QApplication app(argc, argv);
     return vantorcl::bench::Run(options);
