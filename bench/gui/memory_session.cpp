@@ -337,7 +337,7 @@ int Run(const Options& options)
     clock.start();
     long rounds = 0;
     long last = first;
-    while (clock.elapsed() < options.seconds * 1000 &&
+    while (static_cast<double>(clock.elapsed()) < options.seconds * 1000 &&
            (options.rounds < 0 || rounds < options.rounds))
     {
         session.Round(files);
