@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/generated_program.h"
+#include "bench/gui/bench_process.h"
 #include "data/program_files.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/temp_dir.h"
@@ -121,28 +122,6 @@ Options ParseOptions(int argc, char** argv)
         }
     }
     return options;
-}
-
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1.
-long StatusKiB(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr)
-    {
-        return -1;
-    }
-    char line[256];
-    long value = -1;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status) != nullptr)
-    {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
-        {
-            value = std::strtol(line + length + 1, nullptr, 10);
-        }
-    }
-    std::fclose(status);
-    return value;
 }
 
 // Lowers the peak resident size the kernel keeps for this process to its present size, so
@@ -284,15 +263,6 @@ struct Measurement
     double targetMs; // 0: none
     std::vector<double> ms;
 };
-
-void Check(bool ok, const char* what)
-{
-    if (!ok)
-    {
-        std::fprintf(stderr, "unexpected state: %s\n", what);
-        std::exit(1);
-    }
-}
 
 // One load and its first paint, with the memory it takes. Without `dir` the files are
 // generated first and their bytes dropped before the load.
@@ -436,10 +406,7 @@ int RunAll(const ProgramFiles& files, int repeat)
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    }
+    vantorcl::bench::UseOffscreenUnlessTold();
     const vantorcl::bench::Options options = vantorcl::bench::ParseOptions(argc, argv);
     if (!options.writeDir.empty())
     {

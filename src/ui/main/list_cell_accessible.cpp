@@ -5,6 +5,15 @@
 namespace vantorcl
 {
 
+ListCellAccessible::~ListCellAccessible()
+{
+#if VANTORCL_QT_ACCESSIBLE_FAULTS
+    // Qt's tree makes a cell at every request and never deletes one, so the cell held goes
+    // with this one. An id the cache no longer holds is passed over.
+    QAccessible::deleteAccessibleInterface(m_qtsId);
+#endif
+}
+
 QList<QAccessibleInterface*> ListCellAccessible::columnHeaderCells() const
 {
     return List().HeaderCells(columnIndex());

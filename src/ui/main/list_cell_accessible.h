@@ -8,8 +8,8 @@
 namespace vantorcl
 {
 
-// A cell of the list: Qt's cell, held by its id (Qt deletes its cells when the list is
-// refilled), whose column header is the list's own header cell.
+// A cell of the list: Qt's cell, held by its id, whose column header is the list's own header
+// cell.
 class ListCellAccessible final : public ListChildAccessible, public QAccessibleTableCellInterface
 {
 public:
@@ -17,6 +17,9 @@ public:
         : ListChildAccessible(list), m_qtsId(qtsId)
     {
     }
+    ~ListCellAccessible() override;
+    ListCellAccessible(const ListCellAccessible&) = delete;
+    ListCellAccessible& operator=(const ListCellAccessible&) = delete;
 
     QAccessibleInterface* Qts() const { return QAccessible::accessibleInterface(m_qtsId); }
 

@@ -10,9 +10,30 @@
 namespace vantorcl
 {
 
+ListHeaderCellAccessible::~ListHeaderCellAccessible()
+{
+#if VANTORCL_QT_ACCESSIBLE_FAULTS
+    // Qt's tree never deletes the cells it makes. An id the cache no longer holds is passed
+    // over.
+    QAccessible::deleteAccessibleInterface(m_qtsId);
+#endif
+}
+
 QAccessibleInterface* ListHeaderCellAccessible::Qts() const
 {
-    return PassOn(List().Qts(), &QAccessibleInterface::child, m_column);
+    // Without Qt's interface for the list its header cells answer as gone too.
+    QAccessibleInterface* list = List().Qts();
+    if (list == nullptr)
+    {
+        return nullptr;
+    }
+    if (QAccessibleInterface* kept = QAccessible::accessibleInterface(m_qtsId))
+    {
+        return kept;
+    }
+    QAccessibleInterface* qts = list->child(m_column);
+    m_qtsId = qts != nullptr ? QAccessible::uniqueId(qts) : 0;
+    return qts;
 }
 
 bool ListHeaderCellAccessible::isValid() const

@@ -16,6 +16,9 @@ public:
         : ListChildAccessible(list), m_column(column)
     {
     }
+    ~ListHeaderCellAccessible() override;
+    ListHeaderCellAccessible(const ListHeaderCellAccessible&) = delete;
+    ListHeaderCellAccessible& operator=(const ListHeaderCellAccessible&) = delete;
 
     bool isValid() const override;
     QString text(QAccessible::Text t) const override;
@@ -34,6 +37,9 @@ private:
     QAccessibleInterface* Qts() const;
 
     int m_column;
+    // Qt's header cell, by its id: asked for once and kept, as Qt's tree makes a new one at
+    // every request.
+    mutable QAccessible::Id m_qtsId = 0;
 };
 
 } // namespace vantorcl

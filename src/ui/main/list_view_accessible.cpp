@@ -330,6 +330,14 @@ QAccessibleInterface* ListViewAccessible::Ours(QAccessibleInterface* cell) const
         if (ours != nullptr && ours->isValid() && ours->rowIndex() == place.first &&
             ours->columnIndex() == place.second)
         {
+#if VANTORCL_QT_ACCESSIBLE_FAULTS
+            // Qt keeps every cell it makes in the accessibility cache for good; one made for
+            // this request alone would stay there, one more at every request.
+            if (ours->Qts() != cell)
+            {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+            }
+#endif
             return ours;
         }
         QAccessible::deleteAccessibleInterface(known->second);

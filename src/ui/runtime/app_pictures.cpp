@@ -1,7 +1,9 @@
 #include "ui/runtime/app_pictures.h"
 
 #include <cmath>
+#include <map>
 
+#include <QCoreApplication>
 #include <QImage>
 
 namespace vantorcl
@@ -41,15 +43,41 @@ QPixmap SharpPixmap(const QString& path, qreal devicePixelRatio)
     return sharp;
 }
 
+QIcon KeptIcon(const QString& name, const std::function<QIcon()>& make)
+{
+    static std::map<QString, QIcon>* kept = nullptr;
+    if (kept == nullptr)
+    {
+        kept = new std::map<QString, QIcon>;
+        // Pictures outlive no application.
+        qAddPostRoutine(
+            []
+            {
+                delete kept;
+                kept = nullptr;
+            });
+    }
+    const auto found = kept->find(name);
+    if (found != kept->end())
+    {
+        return found->second;
+    }
+    return kept->emplace(name, make()).first->second;
+}
+
 QIcon AppIcon()
 {
-    const QImage picture(IconResourcePath());
-    QIcon icon;
-    for (const int factor : {1, 2, 3})
-    {
-        icon.addPixmap(QPixmap::fromImage(Enlarged(picture, factor)));
-    }
-    return icon;
+    return KeptIcon(QStringLiteral("vantorcl"),
+                    []
+                    {
+                        const QImage picture(IconResourcePath());
+                        QIcon icon;
+                        for (const int factor : {1, 2, 3})
+                        {
+                            icon.addPixmap(QPixmap::fromImage(Enlarged(picture, factor)));
+                        }
+                        return icon;
+                    });
 }
 
 } // namespace vantorcl

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 namespace vantorcl
 {
@@ -19,7 +20,14 @@ QString SplashResourcePath(); // ":/vantorcl/splash.jpg", 489 x 241 pixels
 QPixmap SharpPixmap(const QString& path, qreal devicePixelRatio);
 
 // The program's icon: its 32 pixels, and the same enlarged that way to twice and three times
-// the size, for scaled screens and window managers that show it larger.
+// the size, for scaled screens and window managers that show it larger. The same icon every
+// time (KeptIcon).
 QIcon AppIcon();
+
+// The icon kept under `name` while the application lives, made by `make` the first time it
+// is asked for. Qt keeps what it draws or hands on of an icon in its pixmap cache under the
+// key of the icon's pictures, up to the cache's limit of 10 MB: an icon made anew for every
+// window opened would fill the cache with copies of the same pictures.
+QIcon KeptIcon(const QString& name, const std::function<QIcon()>& make);
 
 } // namespace vantorcl

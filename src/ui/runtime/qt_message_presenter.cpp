@@ -1,5 +1,6 @@
 #include "ui/runtime/qt_message_presenter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
@@ -79,6 +80,12 @@ void QtMessagePresenter::ShowMessage(std::string_view text)
     // left out of task bars, as that window stands for it there; a box with no owner (the
     // start-up's, the only window then) stands for the program and is listed.
     box.setWindowIcon(AppIcon());
+    // Qt's style makes the OK button's icon anew for every box; one kept icon is drawn from
+    // the same entry of Qt's pixmap cache every time.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok); ok != nullptr && !ok->icon().isNull())
+    {
+        ok->setIcon(KeptIcon(QStringLiteral("message box OK"), [ok] { return ok->icon(); }));
+    }
     if (box.parentWidget() != nullptr)
     {
         LeaveOutOfTaskBars(box);

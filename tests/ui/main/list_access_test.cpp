@@ -382,6 +382,75 @@ TEST_F(ListTableTest, ACellsColumnHeaderIsTheListsOwnHeader)
     EXPECT_EQ(cell->parent(), &List());
 }
 
+// How many interfaces registered while `requests` ran are still in the accessibility cache
+// after it: the cache numbers them counting up from the last id it handed out, so they lie
+// between the ids of two probes registered before and after.
+int InterfacesLeftBy(const std::function<void()>& requests)
+{
+    const auto probeId = [](QWidget& probe)
+    { return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&probe)); };
+    QWidget before;
+    const QAccessible::Id from = probeId(before);
+    requests();
+    QWidget after;
+    const QAccessible::Id to = probeId(after);
+    int alive = 0;
+    for (QAccessible::Id id = from + 1; id < to; ++id)
+    {
+        alive += QAccessible::accessibleInterface(id) != nullptr ? 1 : 0;
+    }
+    return alive;
+}
+
+// A screen reader asks for the same cells and headers over and over (reading the rows,
+// following the focus and the pointer), and the list is refilled between; Qt's tree makes a
+// new interface for a cell or a header at every request and keeps it in the cache for good,
+// so the program grew with every request. What is kept is one interface for each cell asked
+// for since the last refill.
+TEST_F(ListTableTest, CellsAskedForAgainAndAgainLeaveNoMoreInterfacesThanAskedForOnce)
+{
+    Open();
+    const auto read = [this]
+    {
+        Button("Command1").click();
+        ListView().setCurrentIndex(ListView().model()->index(1, 2));
+        for (int column = 0; column < 5; ++column)
+        {
+            QAccessibleInterface* header = List().child(column);
+            ASSERT_NE(header, nullptr);
+            ASSERT_TRUE(header->isValid());
+            ASSERT_FALSE(header->text(QAccessible::Name).isEmpty());
+            ASSERT_FALSE(header->rect().isEmpty());
+            (void)header->state();
+        }
+        for (int row = 0; row < 4; ++row)
+        {
+            for (int column = 0; column < 5; ++column)
+            {
+                ASSERT_NE(Table().cellAt(row, column), nullptr);
+                ASSERT_NE(List().child(5 * (row + 1) + column), nullptr);
+            }
+        }
+        ASSERT_NE(List().focusChild(), nullptr);
+        const QRect cell = ListView().visualRect(ListView().model()->index(0, 0));
+        const QPoint centre = ListView().viewport()->mapToGlobal(cell.center());
+        ASSERT_NE(List().childAt(centre.x(), centre.y()), nullptr);
+        ASSERT_EQ(Table().selectedCells().size(), 5);
+    };
+    read();
+    const int once = InterfacesLeftBy(read);
+    EXPECT_GT(once, 0);
+    EXPECT_EQ(InterfacesLeftBy(
+                  [&]
+                  {
+                      for (int i = 0; i < 10; ++i)
+                      {
+                          read();
+                      }
+                  }),
+              once);
+}
+
 // Qt's own search for a word or a sentence at the end of the text, or at -1, never ends.
 TEST_F(AccessTest, TheSearchBoxAnswersEveryItemRequestAndKeepsQtsOtherAnswers)
 {

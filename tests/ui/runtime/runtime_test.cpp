@@ -3,14 +3,20 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -18,6 +24,7 @@
 #include "ui/runtime/design_font.h"
 #include "ui/runtime/display_text.h"
 #include "ui/runtime/loaded_forms.h"
+#include "ui/runtime/qt_message_presenter.h"
 #include "ui/runtime/twips.h"
 
 #include "tests/ui/support/unload_forms.h"
@@ -186,6 +193,53 @@ TEST(LoadedForms, NumbersFormsInLoadOrderAndRenumbersWhenOneLeaves)
     EXPECT_TRUE(stranger.isVisible());
     delete third;
     EXPECT_EQ(forms.Count(), 0);
+}
+
+// Qt's style makes the OK button's icon anew for every message box, and Qt keeps what it
+// draws of an icon in its pixmap cache under the key of the icon's pictures: every box left a
+// copy there, until the cache's 10 MB were full. Every box's OK shows the same pictures.
+TEST(QtMessagePresenter, EveryBoxsOkButtonShowsTheSamePictures)
+{
+    // Desktops whose style puts icons on dialog buttons (Qt's own decides by the platform).
+    class ButtonsWithIcons final : public QProxyStyle
+    {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override
+        {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new ButtonsWithIcons);
+    QtMessagePresenter messages;
+    std::vector<qint64> keys;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (box == nullptr || !box->isVisible())
+                         {
+                             return;
+                         }
+                         QAbstractButton* ok = box->button(QMessageBox::Ok);
+                         keys.push_back(ok != nullptr && !ok->icon().isNull()
+                                            ? ok->icon().pixmap(16, 16).cacheKey()
+                                            : 0);
+                         box->close();
+                     });
+    closer.start();
+    messages.ShowMessage("first");
+    messages.ShowMessage("second");
+    closer.stop();
+    QApplication::setStyle(styleName);
+    ASSERT_EQ(keys.size(), 2U);
+    EXPECT_NE(keys[0], 0) << "no icon on OK";
+    EXPECT_EQ(keys[0], keys[1]);
 }
 
 } // namespace

@@ -114,5 +114,17 @@ TEST(AppIcon, OffersTheIconAtOnceTwiceAndThreeTimesItsSizeEachPixelABlock)
     }
 }
 
+// Qt keeps what a window hands the display server of its icon in its pixmap cache, under
+// the key of the picture it came from: an icon made anew for every box opened filled that
+// cache with copies (10 MB of them in a long session).
+TEST(AppIcon, IsTheSamePicturesEveryTime)
+{
+    const QIcon first = AppIcon();
+    const QIcon again = AppIcon();
+    EXPECT_EQ(first.cacheKey(), again.cacheKey());
+    EXPECT_EQ(first.pixmap(QSize(64, 64), 1.0).cacheKey(),
+              again.pixmap(QSize(64, 64), 1.0).cacheKey());
+}
+
 } // namespace
 } // namespace vantorcl::testing
