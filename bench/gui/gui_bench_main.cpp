@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/generated_program.h"
+#include "bench/gui/bench_options.h"
 #include "bench/gui/bench_process.h"
 #include "data/program_files.h"
 #include "tests/support/recording_messages.h"
@@ -81,46 +82,18 @@ struct Options
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (arg == "--rows" && i + 1 < argc)
-        {
-            options.rows = std::strtoul(argv[++i], nullptr, 10);
-        }
-        else if (arg == "--repeat" && i + 1 < argc)
-        {
-            options.repeat = std::max(1, std::atoi(argv[++i]));
-        }
-        else if (arg == "--load-only")
-        {
-            options.loadOnly = true;
-        }
-        else if (arg == "--dir" && i + 1 < argc)
-        {
-            options.dir = argv[++i];
-        }
-        else if (arg == "--write-dir" && i + 1 < argc)
-        {
-            options.writeDir = argv[++i];
-        }
-        else if (arg == "--nul-list" && i + 1 < argc)
-        {
-            options.nulList = std::strtoull(argv[++i], nullptr, 10);
-        }
-        else if (arg == "--nul-settings" && i + 1 < argc)
-        {
-            options.nulSettings = std::strtoull(argv[++i], nullptr, 10);
-        }
-        else
-        {
-            std::fprintf(stderr,
-                         "usage: %s [--rows N] [--repeat N] [--load-only [--dir D]] "
-                         "[--write-dir D [--nul-list B] [--nul-settings B]]\n",
-                         argv[0]);
-            std::exit(2);
-        }
-    }
+    bench::ParseBenchOptions(
+        argc, argv,
+        {{"--rows", [&](const char* v) { options.rows = std::strtoul(v, nullptr, 10); }},
+         {"--repeat", [&](const char* v) { options.repeat = std::max(1, std::atoi(v)); }},
+         {"--load-only", [&](const char*) { options.loadOnly = true; }, false},
+         {"--dir", [&](const char* v) { options.dir = v; }},
+         {"--write-dir", [&](const char* v) { options.writeDir = v; }},
+         {"--nul-list", [&](const char* v) { options.nulList = std::strtoull(v, nullptr, 10); }},
+         {"--nul-settings",
+          [&](const char* v) { options.nulSettings = std::strtoull(v, nullptr, 10); }}},
+        "[--rows N] [--repeat N] [--load-only [--dir D]] "
+        "[--write-dir D [--nul-list B] [--nul-settings B]]");
     return options;
 }
 

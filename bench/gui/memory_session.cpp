@@ -35,6 +35,7 @@
 
 #include "app/startup.h"
 #include "bench/generated_program.h"
+#include "bench/gui/bench_options.h"
 #include "bench/gui/bench_process.h"
 #include "tests/support/temp_dir.h"
 #include "ui/runtime/form_runtime.h"
@@ -56,33 +57,13 @@ struct Options
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (arg == "--rows" && i + 1 < argc)
-        {
-            options.rows = std::strtoul(argv[++i], nullptr, 10);
-        }
-        else if (arg == "--seconds" && i + 1 < argc)
-        {
-            options.seconds = std::strtod(argv[++i], nullptr);
-        }
-        else if (arg == "--rounds" && i + 1 < argc)
-        {
-            options.rounds = std::strtol(argv[++i], nullptr, 10);
-        }
-        else if (arg == "--no-screen-reader")
-        {
-            options.screenReader = false;
-        }
-        else
-        {
-            std::fprintf(stderr,
-                         "usage: %s [--rows N] [--seconds S] [--rounds N] [--no-screen-reader]\n",
-                         argv[0]);
-            std::exit(2);
-        }
-    }
+    bench::ParseBenchOptions(
+        argc, argv,
+        {{"--rows", [&](const char* v) { options.rows = std::strtoul(v, nullptr, 10); }},
+         {"--seconds", [&](const char* v) { options.seconds = std::strtod(v, nullptr); }},
+         {"--rounds", [&](const char* v) { options.rounds = std::strtol(v, nullptr, 10); }},
+         {"--no-screen-reader", [&](const char*) { options.screenReader = false; }, false}},
+        "[--rows N] [--seconds S] [--rounds N] [--no-screen-reader]");
     return options;
 }
 
