@@ -248,7 +248,7 @@ void ProfileIndex::TellLines(ProfileLineListener& listener) const
             {
                 line.section = section;
                 line.valueNumber = FindValue(section, line.name);
-                line.repeat = m_values[line.valueNumber].key.offset != name.offset;
+                line.repeat = KeySpan(line.valueNumber).offset != name.offset;
             }
             listener.OnLine(line);
         });
@@ -431,6 +431,45 @@ std::uint32_t ProfileIndex::ValueEnd(std::uint32_t number) const
                                           : static_cast<std::uint32_t>(m_values.size());
 }
 
+void ProfileIndex::PushValue(Span key, Span value)
+{
+    static_assert(kMaxProfileValueLength < (1u << kValueLengthBits));
+    const std::uint32_t gap = value.offset - (key.offset + key.length);
+    constexpr unsigned kKeyBits = 32 - kGapBits - kValueLengthBits;
+    // The key's largest length is kept for the mark of a long record.
+    if (key.length >= (1u << kKeyBits) - 1 || gap >= (1u << kGapBits))
+    {
+        m_longValues.push_back(LongValue{key, value});
+        m_values.push_back(Value{static_cast<std::uint32_t>(m_longValues.size() - 1), kLong});
+        return;
+    }
+    m_values.push_back(Value{key.offset, key.length << (kGapBits + kValueLengthBits) |
+                                             gap << kValueLengthBits | value.length});
+}
+
+ProfileIndex::Span ProfileIndex::KeySpan(std::uint32_t number) const
+{
+    const Value& record = m_values[number];
+    if (record.lengths == kLong)
+    {
+        return m_longValues[record.keyOffset].key;
+    }
+    return Span{record.keyOffset, record.lengths >> (kGapBits + kValueLengthBits)};
+}
+
+ProfileIndex::Span ProfileIndex::ValueSpan(std::uint32_t number) const
+{
+    const Value& record = m_values[number];
+    if (record.lengths == kLong)
+    {
+        return m_longValues[record.keyOffset].value;
+    }
+    const std::uint32_t keyEnd =
+        record.keyOffset + (record.lengths >> (kGapBits + kValueLengthBits));
+    const std::uint32_t gap = record.lengths >> kValueLengthBits & ((1u << kGapBits) - 1);
+    return Span{keyEnd + gap, record.lengths & ((1u << kValueLengthBits) - 1)};
+}
+
 std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key) const
 {
     const std::uint32_t first = m_sections[number].firstValue;
@@ -439,8 +478,8 @@ std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key
     {
         for (std::uint32_t i = first; i < end; ++i)
         {
-            if (m_values[i].key.length == key.size() &&
-                EqualIgnoringAsciiCase(View(m_values[i].key), key))
+            if (const Span kept = KeySpan(i);
+                kept.length == key.size() && EqualIgnoringAsciiCase(View(kept), key))
             {
                 return i;
             }
@@ -450,9 +489,13 @@ std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key
     return m_valueSlots.Find(ValueHash(number, key),
                              [&](std::uint32_t i)
                              {
-                                 return i >= first && i < end &&
-                                        m_values[i].key.length == key.size() &&
-                                        EqualIgnoringAsciiCase(View(m_values[i].key), key);
+                                 if (i < first || i >= end)
+                                 {
+                                     return false;
+                                 }
+                                 const Span kept = KeySpan(i);
+                                 return kept.length == key.size() &&
+                                        EqualIgnoringAsciiCase(View(kept), key);
                              });
 }
 
@@ -469,13 +512,13 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
         {
             return kept; // the first key of a name wins
         }
-        m_values.push_back(Value{key, value});
+        PushValue(key, value);
         if (next + 1 - first == kScannedValues)
         {
             // Grown past scanning: its values are found through the table from now on.
             for (std::uint32_t i = first; i <= next; ++i)
             {
-                m_valueSlots.Insert(ValueHash(number, View(m_values[i].key)), i,
+                m_valueSlots.Insert(ValueHash(number, View(KeySpan(i))), i,
                                     [](std::uint32_t) { return false; });
             }
         }
@@ -484,12 +527,12 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
     const std::uint32_t kept = m_valueSlots.Insert(
         ValueHash(number, keyText), next,
         [&](std::uint32_t i)
-        { return i >= first && EqualIgnoringAsciiCase(View(m_values[i].key), keyText); });
+        { return i >= first && EqualIgnoringAsciiCase(View(KeySpan(i)), keyText); });
     if (kept != next)
     {
         return kept; // the first key of a name wins
     }
-    m_values.push_back(Value{key, value});
+    PushValue(key, value);
     return next;
 }
 

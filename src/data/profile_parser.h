@@ -114,7 +114,7 @@ public:
     // The number of the value of `key` in section `number`, or kNoValue.
     std::uint32_t FindValueNumber(std::uint32_t number, std::string_view key) const;
     // The finished value of that number (cut to 799 bytes).
-    std::string_view ValueAt(std::uint32_t value) const { return View(m_values[value].value); }
+    std::string_view ValueAt(std::uint32_t value) const { return View(ValueSpan(value)); }
     // The name of section `number` (< SectionCount()), as its first heading has it.
     std::string_view SectionName(std::uint32_t number) const
     {
@@ -147,11 +147,24 @@ private:
         // sections lie in their order, each section's together.
         std::uint32_t firstValue;
     };
+    // A value's record: where its key starts, and in `lengths` the key's length, the bytes
+    // from the key's end to the value's start, and the value's length (at most 799: 10 bits).
+    // A key or a gap too long for its bits (rare: a key of 16 KiB, a gap of 256 bytes) is a
+    // long record: `lengths` is kLong and `keyOffset` the number of its spans in m_longValues.
+    // 8 bytes a value rather than 16: a file of many short sections holds millions of them.
     struct Value
+    {
+        std::uint32_t keyOffset;
+        std::uint32_t lengths;
+    };
+    struct LongValue
     {
         Span key;
         Span value;
     };
+    static constexpr unsigned kValueLengthBits = 10;
+    static constexpr unsigned kGapBits = 8;
+    static constexpr std::uint32_t kLong = 0xFFFF'FFFFu;
 
     // Open addressing over the numbers of kept records: each slot holds a record's 32-bit
     // hash and its number plus one (0: empty). Linear probing, at most half full.
@@ -195,6 +208,11 @@ private:
     std::uint32_t FindValue(std::uint32_t number, std::string_view key) const;
     // Where the values of section `number` end: where the next section's begin.
     std::uint32_t ValueEnd(std::uint32_t number) const;
+    // Appends the record of a value of `key` and `value`.
+    void PushValue(Span key, Span value);
+    // The key and the value of the record `number`.
+    Span KeySpan(std::uint32_t number) const;
+    Span ValueSpan(std::uint32_t number) const;
     // Reserves the records for the most lines the text can hold.
     void ReserveForLines();
 
@@ -202,6 +220,7 @@ private:
     std::size_t m_start; // where the lines start
     std::vector<Section> m_sections;
     std::vector<Value> m_values;
+    std::vector<LongValue> m_longValues;
     Slots m_sectionSlots;
     Slots m_valueSlots; // values of the sections with at least kScannedValues
 };
