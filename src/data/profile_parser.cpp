@@ -1,6 +1,7 @@
 #include "data/profile_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -133,21 +134,29 @@ std::string Utf16LeToWindows1252(std::string_view units)
     return text;
 }
 
-void ProfileIndex::Slots::Grow()
+void ProfileIndex::Slots::KeepNumbersBelow(std::uint64_t records)
+{
+    // A number plus one is at most `records`.
+    m_numberBits = static_cast<unsigned>(std::bit_width(std::max<std::uint64_t>(records, 1)));
+}
+
+template <class HashOf> void ProfileIndex::Slots::Grow(HashOf hashOf)
 {
     const std::size_t size = m_slots.empty() ? 16 : m_slots.size() * 2;
-    std::vector<std::uint64_t> slots(size, 0);
+    std::vector<std::uint32_t> slots(size, 0);
     const std::size_t mask = size - 1;
-    for (const std::uint64_t slot : m_slots)
+    for (const std::uint32_t slot : m_slots)
     {
         if (slot != 0)
         {
-            std::size_t i = static_cast<std::uint32_t>(slot >> 32) & mask;
+            const std::uint32_t number = NumberIn(slot);
+            const std::uint32_t hash = hashOf(number);
+            std::size_t i = hash & mask;
             while (slots[i] != 0)
             {
                 i = (i + 1) & mask;
             }
-            slots[i] = slot;
+            slots[i] = SlotOf(hash, number);
         }
     }
     m_slots.swap(slots);
@@ -160,44 +169,45 @@ template <class Same> std::uint32_t ProfileIndex::Slots::Find(std::uint32_t hash
         return kNone;
     }
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask)
     {
-        const std::uint64_t slot = m_slots[i];
+        const std::uint32_t slot = m_slots[i];
         if (slot == 0)
         {
             return kNone;
         }
-        const auto number = static_cast<std::uint32_t>(slot) - 1;
-        if (static_cast<std::uint32_t>(slot >> 32) == hash && same(number))
+        if (std::uint64_t{slot} >> m_numberBits == tag && same(NumberIn(slot)))
         {
-            return number;
+            return NumberIn(slot);
         }
     }
 }
 
-template <class Same>
-std::uint32_t ProfileIndex::Slots::Insert(std::uint32_t hash, std::uint32_t number, Same same)
+template <class Same, class HashOf>
+std::uint32_t ProfileIndex::Slots::Insert(std::uint32_t hash, std::uint32_t number, Same same,
+                                          HashOf hashOf)
 {
     if ((m_used + 1) * 2 > m_slots.size())
     {
-        Grow();
+        Grow(hashOf);
     }
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t tag = Tag(hash);
     std::size_t i = hash & mask;
     for (;; i = (i + 1) & mask)
     {
-        const std::uint64_t slot = m_slots[i];
+        const std::uint32_t slot = m_slots[i];
         if (slot == 0)
         {
             break;
         }
-        const auto kept = static_cast<std::uint32_t>(slot) - 1;
-        if (static_cast<std::uint32_t>(slot >> 32) == hash && same(kept))
+        if (std::uint64_t{slot} >> m_numberBits == tag && same(NumberIn(slot)))
         {
-            return kept;
+            return NumberIn(slot);
         }
     }
-    m_slots[i] = std::uint64_t{hash} << 32 | (std::uint64_t{number} + 1);
+    m_slots[i] = SlotOf(hash, number);
     ++m_used;
     return number;
 }
@@ -304,6 +314,8 @@ void ProfileIndex::ReserveForLines()
         equals += static_cast<std::size_t>(c == '=');
     }
     const std::size_t lines = lineEnds + 1;
+    m_sectionSlots.KeepNumbersBelow(std::min(lines, brackets));
+    m_valueSlots.KeepNumbersBelow(std::min(lines, equals));
     try
     {
         m_sections.reserve(std::min(lines, brackets));
@@ -398,7 +410,8 @@ std::uint32_t ProfileIndex::AddHeading(Span name, ProfileLine& line)
     const std::uint32_t kept = m_sectionSlots.Insert(
         SectionHash(nameText), number,
         [&](std::uint32_t other)
-        { return EqualIgnoringAsciiCase(View(m_sections[other].name), nameText); });
+        { return EqualIgnoringAsciiCase(View(m_sections[other].name), nameText); },
+        [&](std::uint32_t other) { return SectionHash(View(m_sections[other].name)); });
     line.section = kept;
     if (kept == number)
     {
@@ -470,6 +483,17 @@ ProfileIndex::Span ProfileIndex::ValueSpan(std::uint32_t number) const
     return Span{keyEnd + gap, record.lengths & ((1u << kValueLengthBits) - 1)};
 }
 
+std::uint32_t ProfileIndex::ValueHashOf(std::uint32_t number) const
+{
+    // Its section is the last whose values begin at or before it: an empty section before it
+    // begins where it does too, but comes first.
+    const auto after = std::upper_bound(m_sections.begin(), m_sections.end(), number,
+                                        [](std::uint32_t value, const Section& section)
+                                        { return value < section.firstValue; });
+    const auto section = static_cast<std::uint32_t>(after - m_sections.begin() - 1);
+    return ValueHash(section, View(KeySpan(number)));
+}
+
 std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key) const
 {
     const std::uint32_t first = m_sections[number].firstValue;
@@ -518,8 +542,9 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
             // Grown past scanning: its values are found through the table from now on.
             for (std::uint32_t i = first; i <= next; ++i)
             {
-                m_valueSlots.Insert(ValueHash(number, View(KeySpan(i))), i,
-                                    [](std::uint32_t) { return false; });
+                m_valueSlots.Insert(
+                    ValueHash(number, View(KeySpan(i))), i, [](std::uint32_t) { return false; },
+                    [&](std::uint32_t other) { return ValueHashOf(other); });
             }
         }
         return next;
@@ -527,7 +552,8 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
     const std::uint32_t kept = m_valueSlots.Insert(
         ValueHash(number, keyText), next,
         [&](std::uint32_t i)
-        { return i >= first && EqualIgnoringAsciiCase(View(KeySpan(i)), keyText); });
+        { return i >= first && EqualIgnoringAsciiCase(View(KeySpan(i)), keyText); },
+        [&](std::uint32_t other) { return ValueHashOf(other); });
     if (kept != next)
     {
         return kept; // the first key of a name wins

@@ -128,6 +128,24 @@ std::string LongRecords(int keys)
     return text;
 }
 
+// Many sections and values, so that the tables grow many times over, then a section of many
+// keys whose values are numbered far beyond its table's slots, then sections again.
+std::string ManyValuesBeforeALargeSection()
+{
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+    {
+        text += "[n" + std::to_string(i) + "]\na=" + std::to_string(i) + "\nb=\nc=c\nd=\"d\"\n";
+    }
+    text += "[big]\n";
+    for (int i = 0; i < 50; ++i)
+    {
+        text += (i % 2 ? "k" : "K") + std::to_string(i % 40) + "=big" + std::to_string(i) + "\n";
+    }
+    text += "[N1]\na=repeated section\n[last]\na=last\n";
+    return text;
+}
+
 // Sections of many keys, repeated in other cases, with other sections between.
 std::string LargeSections()
 {
@@ -151,6 +169,7 @@ const std::vector<std::string>& TrickyFiles()
         LargeSections(),
         LongRecords(0),
         LongRecords(20),
+        ManyValuesBeforeALargeSection(),
         "",
         "\n\r\n\r",
         "[s]\nk=v",
