@@ -144,12 +144,28 @@ template <class HashOf> void ProfileIndex::Slots::Grow(HashOf hashOf)
 {
     const std::size_t size = m_slots.empty() ? 16 : m_slots.size() * 2;
     std::vector<std::uint32_t> slots(size, 0);
-    const std::size_t mask = size - 1;
+    // The records are hashed again in the order of their numbers, which is that of their
+    // places in the text: in the order of the slots each would be a miss of the cache.
+    std::vector<std::uint64_t> kept;
     for (const std::uint32_t slot : m_slots)
     {
         if (slot != 0)
         {
             const std::uint32_t number = NumberIn(slot);
+            if (number / 64 >= kept.size())
+            {
+                kept.resize(number / 64 + 1, 0);
+            }
+            kept[number / 64] |= std::uint64_t{1} << (number % 64);
+        }
+    }
+    const std::size_t mask = size - 1;
+    for (std::size_t word = 0; word < kept.size(); ++word)
+    {
+        for (std::uint64_t bits = kept[word]; bits != 0; bits &= bits - 1)
+        {
+            const auto number = static_cast<std::uint32_t>(
+                word * 64 + static_cast<unsigned>(std::countr_zero(bits)));
             const std::uint32_t hash = hashOf(number);
             std::size_t i = hash & mask;
             while (slots[i] != 0)
