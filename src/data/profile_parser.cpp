@@ -1,6 +1,7 @@
 #include "data/profile_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -133,21 +134,45 @@ std::string Utf16LeToWindows1252(std::string_view units)
     return text;
 }
 
-void ProfileIndex::Slots::Grow()
+void ProfileIndex::Slots::KeepNumbersBelow(std::uint64_t records)
+{
+    // A number plus one is at most `records`.
+    m_numberBits = static_cast<unsigned>(std::bit_width(std::max<std::uint64_t>(records, 1)));
+}
+
+template <class HashOf> void ProfileIndex::Slots::Grow(HashOf hashOf)
 {
     const std::size_t size = m_slots.empty() ? 16 : m_slots.size() * 2;
-    std::vector<std::uint64_t> slots(size, 0);
-    const std::size_t mask = size - 1;
-    for (const std::uint64_t slot : m_slots)
+    std::vector<std::uint32_t> slots(size, 0);
+    // The records are hashed again in the order of their numbers, which is that of their
+    // places in the text: in the order of the slots each would be a miss of the cache.
+    std::vector<std::uint64_t> kept;
+    for (const std::uint32_t slot : m_slots)
     {
         if (slot != 0)
         {
-            std::size_t i = static_cast<std::uint32_t>(slot >> 32) & mask;
+            const std::uint32_t number = NumberIn(slot);
+            if (number / 64 >= kept.size())
+            {
+                kept.resize(number / 64 + 1, 0);
+            }
+            kept[number / 64] |= std::uint64_t{1} << (number % 64);
+        }
+    }
+    const std::size_t mask = size - 1;
+    for (std::size_t word = 0; word < kept.size(); ++word)
+    {
+        for (std::uint64_t bits = kept[word]; bits != 0; bits &= bits - 1)
+        {
+            const auto number = static_cast<std::uint32_t>(
+                word * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+            const std::uint32_t hash = hashOf(number);
+            std::size_t i = hash & mask;
             while (slots[i] != 0)
             {
                 i = (i + 1) & mask;
             }
-            slots[i] = slot;
+            slots[i] = SlotOf(hash, number);
         }
     }
     m_slots.swap(slots);
@@ -160,44 +185,45 @@ template <class Same> std::uint32_t ProfileIndex::Slots::Find(std::uint32_t hash
         return kNone;
     }
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask)
     {
-        const std::uint64_t slot = m_slots[i];
+        const std::uint32_t slot = m_slots[i];
         if (slot == 0)
         {
             return kNone;
         }
-        const auto number = static_cast<std::uint32_t>(slot) - 1;
-        if (static_cast<std::uint32_t>(slot >> 32) == hash && same(number))
+        if (std::uint64_t{slot} >> m_numberBits == tag && same(NumberIn(slot)))
         {
-            return number;
+            return NumberIn(slot);
         }
     }
 }
 
-template <class Same>
-std::uint32_t ProfileIndex::Slots::Insert(std::uint32_t hash, std::uint32_t number, Same same)
+template <class Same, class HashOf>
+std::uint32_t ProfileIndex::Slots::Insert(std::uint32_t hash, std::uint32_t number, Same same,
+                                          HashOf hashOf)
 {
     if ((m_used + 1) * 2 > m_slots.size())
     {
-        Grow();
+        Grow(hashOf);
     }
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t tag = Tag(hash);
     std::size_t i = hash & mask;
     for (;; i = (i + 1) & mask)
     {
-        const std::uint64_t slot = m_slots[i];
+        const std::uint32_t slot = m_slots[i];
         if (slot == 0)
         {
             break;
         }
-        const auto kept = static_cast<std::uint32_t>(slot) - 1;
-        if (static_cast<std::uint32_t>(slot >> 32) == hash && same(kept))
+        if (std::uint64_t{slot} >> m_numberBits == tag && same(NumberIn(slot)))
         {
-            return kept;
+            return NumberIn(slot);
         }
     }
-    m_slots[i] = std::uint64_t{hash} << 32 | (std::uint64_t{number} + 1);
+    m_slots[i] = SlotOf(hash, number);
     ++m_used;
     return number;
 }
@@ -248,7 +274,7 @@ void ProfileIndex::TellLines(ProfileLineListener& listener) const
             {
                 line.section = section;
                 line.valueNumber = FindValue(section, line.name);
-                line.repeat = m_values[line.valueNumber].key.offset != name.offset;
+                line.repeat = KeySpan(line.valueNumber).offset != name.offset;
             }
             listener.OnLine(line);
         });
@@ -304,6 +330,8 @@ void ProfileIndex::ReserveForLines()
         equals += static_cast<std::size_t>(c == '=');
     }
     const std::size_t lines = lineEnds + 1;
+    m_sectionSlots.KeepNumbersBelow(std::min(lines, brackets));
+    m_valueSlots.KeepNumbersBelow(std::min(lines, equals));
     try
     {
         m_sections.reserve(std::min(lines, brackets));
@@ -398,7 +426,8 @@ std::uint32_t ProfileIndex::AddHeading(Span name, ProfileLine& line)
     const std::uint32_t kept = m_sectionSlots.Insert(
         SectionHash(nameText), number,
         [&](std::uint32_t other)
-        { return EqualIgnoringAsciiCase(View(m_sections[other].name), nameText); });
+        { return EqualIgnoringAsciiCase(View(m_sections[other].name), nameText); },
+        [&](std::uint32_t other) { return SectionHash(View(m_sections[other].name)); });
     line.section = kept;
     if (kept == number)
     {
@@ -431,6 +460,56 @@ std::uint32_t ProfileIndex::ValueEnd(std::uint32_t number) const
                                           : static_cast<std::uint32_t>(m_values.size());
 }
 
+void ProfileIndex::PushValue(Span key, Span value)
+{
+    static_assert(kMaxProfileValueLength < (1u << kValueLengthBits));
+    const std::uint32_t gap = value.offset - (key.offset + key.length);
+    constexpr unsigned kKeyBits = 32 - kGapBits - kValueLengthBits;
+    // The key's largest length is kept for the mark of a long record.
+    if (key.length >= (1u << kKeyBits) - 1 || gap >= (1u << kGapBits))
+    {
+        m_longValues.push_back(LongValue{key, value});
+        m_values.push_back(Value{static_cast<std::uint32_t>(m_longValues.size() - 1), kLong});
+        return;
+    }
+    m_values.push_back(Value{key.offset, key.length << (kGapBits + kValueLengthBits) |
+                                             gap << kValueLengthBits | value.length});
+}
+
+ProfileIndex::Span ProfileIndex::KeySpan(std::uint32_t number) const
+{
+    const Value& record = m_values[number];
+    if (record.lengths == kLong)
+    {
+        return m_longValues[record.keyOffset].key;
+    }
+    return Span{record.keyOffset, record.lengths >> (kGapBits + kValueLengthBits)};
+}
+
+ProfileIndex::Span ProfileIndex::ValueSpan(std::uint32_t number) const
+{
+    const Value& record = m_values[number];
+    if (record.lengths == kLong)
+    {
+        return m_longValues[record.keyOffset].value;
+    }
+    const std::uint32_t keyEnd =
+        record.keyOffset + (record.lengths >> (kGapBits + kValueLengthBits));
+    const std::uint32_t gap = record.lengths >> kValueLengthBits & ((1u << kGapBits) - 1);
+    return Span{keyEnd + gap, record.lengths & ((1u << kValueLengthBits) - 1)};
+}
+
+std::uint32_t ProfileIndex::ValueHashOf(std::uint32_t number) const
+{
+    // Its section is the last whose values begin at or before it: an empty section before it
+    // begins where it does too, but comes first.
+    const auto after = std::upper_bound(m_sections.begin(), m_sections.end(), number,
+                                        [](std::uint32_t value, const Section& section)
+                                        { return value < section.firstValue; });
+    const auto section = static_cast<std::uint32_t>(after - m_sections.begin() - 1);
+    return ValueHash(section, View(KeySpan(number)));
+}
+
 std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key) const
 {
     const std::uint32_t first = m_sections[number].firstValue;
@@ -439,8 +518,8 @@ std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key
     {
         for (std::uint32_t i = first; i < end; ++i)
         {
-            if (m_values[i].key.length == key.size() &&
-                EqualIgnoringAsciiCase(View(m_values[i].key), key))
+            if (const Span kept = KeySpan(i);
+                kept.length == key.size() && EqualIgnoringAsciiCase(View(kept), key))
             {
                 return i;
             }
@@ -450,9 +529,13 @@ std::uint32_t ProfileIndex::FindValue(std::uint32_t number, std::string_view key
     return m_valueSlots.Find(ValueHash(number, key),
                              [&](std::uint32_t i)
                              {
-                                 return i >= first && i < end &&
-                                        m_values[i].key.length == key.size() &&
-                                        EqualIgnoringAsciiCase(View(m_values[i].key), key);
+                                 if (i < first || i >= end)
+                                 {
+                                     return false;
+                                 }
+                                 const Span kept = KeySpan(i);
+                                 return kept.length == key.size() &&
+                                        EqualIgnoringAsciiCase(View(kept), key);
                              });
 }
 
@@ -469,14 +552,15 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
         {
             return kept; // the first key of a name wins
         }
-        m_values.push_back(Value{key, value});
+        PushValue(key, value);
         if (next + 1 - first == kScannedValues)
         {
             // Grown past scanning: its values are found through the table from now on.
             for (std::uint32_t i = first; i <= next; ++i)
             {
-                m_valueSlots.Insert(ValueHash(number, View(m_values[i].key)), i,
-                                    [](std::uint32_t) { return false; });
+                m_valueSlots.Insert(
+                    ValueHash(number, View(KeySpan(i))), i, [](std::uint32_t) { return false; },
+                    [&](std::uint32_t other) { return ValueHashOf(other); });
             }
         }
         return next;
@@ -484,12 +568,13 @@ std::uint32_t ProfileIndex::AddValue(std::uint32_t number, Span key, Span value)
     const std::uint32_t kept = m_valueSlots.Insert(
         ValueHash(number, keyText), next,
         [&](std::uint32_t i)
-        { return i >= first && EqualIgnoringAsciiCase(View(m_values[i].key), keyText); });
+        { return i >= first && EqualIgnoringAsciiCase(View(KeySpan(i)), keyText); },
+        [&](std::uint32_t other) { return ValueHashOf(other); });
     if (kept != next)
     {
         return kept; // the first key of a name wins
     }
-    m_values.push_back(Value{key, value});
+    PushValue(key, value);
     return next;
 }
 

@@ -114,7 +114,7 @@ public:
     // The number of the value of `key` in section `number`, or kNoValue.
     std::uint32_t FindValueNumber(std::uint32_t number, std::string_view key) const;
     // The finished value of that number (cut to 799 bytes).
-    std::string_view ValueAt(std::uint32_t value) const { return View(m_values[value].value); }
+    std::string_view ValueAt(std::uint32_t value) const { return View(ValueSpan(value)); }
     // The name of section `number` (< SectionCount()), as its first heading has it.
     std::string_view SectionName(std::uint32_t number) const
     {
@@ -147,30 +147,60 @@ private:
         // sections lie in their order, each section's together.
         std::uint32_t firstValue;
     };
+    // A value's record: where its key starts, and in `lengths` the key's length, the bytes
+    // from the key's end to the value's start, and the value's length (at most 799: 10 bits).
+    // A key or a gap too long for its bits (rare: a key of 16 KiB, a gap of 256 bytes) is a
+    // long record: `lengths` is kLong and `keyOffset` the number of its spans in m_longValues.
+    // 8 bytes a value rather than 16: a file of many short sections holds millions of them.
     struct Value
+    {
+        std::uint32_t keyOffset;
+        std::uint32_t lengths;
+    };
+    struct LongValue
     {
         Span key;
         Span value;
     };
+    static constexpr unsigned kValueLengthBits = 10;
+    static constexpr unsigned kGapBits = 8;
+    static constexpr std::uint32_t kLong = 0xFFFF'FFFFu;
 
-    // Open addressing over the numbers of kept records: each slot holds a record's 32-bit
-    // hash and its number plus one (0: empty). Linear probing, at most half full.
+    // Open addressing over the numbers of kept records, linear probing, at most half full.
+    // Each 32-bit slot holds a record's number plus one (0: empty) in its low bits, as many as
+    // the largest number needs, and the top bits of the record's hash in the others: they tell
+    // most records of another hash apart without a look at the record. A growing table asks
+    // `hashOf(number)` for each record's hash again, as the slots keep only part of it.
     class Slots final
     {
     public:
+        // The numbers kept will be below `records`; until told, any 32-bit number.
+        void KeepNumbersBelow(std::uint64_t records);
         template <class Same> std::uint32_t Find(std::uint32_t hash, Same same) const;
         // The number of a record equal to the new one if there is one, else `number`,
         // which is then kept.
-        template <class Same>
-        std::uint32_t Insert(std::uint32_t hash, std::uint32_t number, Same same);
+        template <class Same, class HashOf>
+        std::uint32_t Insert(std::uint32_t hash, std::uint32_t number, Same same, HashOf hashOf);
 
         static constexpr std::uint32_t kNone = ProfileLine::kNone; // no record found
 
     private:
-        void Grow();
+        template <class HashOf> void Grow(HashOf hashOf);
+        std::uint32_t SlotOf(std::uint32_t hash, std::uint32_t number) const
+        {
+            return static_cast<std::uint32_t>(Tag(hash) << m_numberBits |
+                                              (std::uint64_t{number} + 1));
+        }
+        std::uint64_t Tag(std::uint32_t hash) const { return std::uint64_t{hash} >> m_numberBits; }
+        std::uint32_t NumberIn(std::uint32_t slot) const
+        {
+            return static_cast<std::uint32_t>((slot & ((std::uint64_t{1} << m_numberBits) - 1)) -
+                                              1);
+        }
 
-        std::vector<std::uint64_t> m_slots;
+        std::vector<std::uint32_t> m_slots;
         std::size_t m_used = 0;
+        unsigned m_numberBits = 32;
     };
 
     std::string_view View(Span span) const { return {m_text.data() + span.offset, span.length}; }
@@ -195,6 +225,13 @@ private:
     std::uint32_t FindValue(std::uint32_t number, std::string_view key) const;
     // Where the values of section `number` end: where the next section's begin.
     std::uint32_t ValueEnd(std::uint32_t number) const;
+    // The hash under which value `number` is kept in m_valueSlots.
+    std::uint32_t ValueHashOf(std::uint32_t number) const;
+    // Appends the record of a value of `key` and `value`.
+    void PushValue(Span key, Span value);
+    // The key and the value of the record `number`.
+    Span KeySpan(std::uint32_t number) const;
+    Span ValueSpan(std::uint32_t number) const;
     // Reserves the records for the most lines the text can hold.
     void ReserveForLines();
 
@@ -202,6 +239,7 @@ private:
     std::size_t m_start; // where the lines start
     std::vector<Section> m_sections;
     std::vector<Value> m_values;
+    std::vector<LongValue> m_longValues;
     Slots m_sectionSlots;
     Slots m_valueSlots; // values of the sections with at least kScannedValues
 };

@@ -108,6 +108,44 @@ std::vector<std::string> NamesIn(const std::string& text)
     return all;
 }
 
+// Keys whose record does not fit the short form and those just short of it: a key of 16 KiB
+// less one byte or more, a gap of 256 bytes or more between a key and its value; in a section
+// that is scanned and, after `keys` keys, in one found through its table.
+std::string LongRecords(int keys)
+{
+    std::string text = "[s]\n";
+    for (int i = 0; i < keys; ++i)
+    {
+        text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    }
+    text += "g" + std::string(254, ' ') + "=gap 255\n";
+    text += "h" + std::string(255, ' ') + "=gap 256\n";
+    text += "q=" + std::string(300, ' ') + "\"quoted after a long gap\"\n";
+    text += std::string(16'382, 'a') + "=short key\n";
+    text += std::string(16'383, 'b') + "=long key\n";
+    text += std::string(16'383, 'B') + "=long key repeated\n";
+    text += "[t]\nk0=after\n";
+    return text;
+}
+
+// Many sections and values, so that the tables grow many times over, then a section of many
+// keys whose values are numbered far beyond its table's slots, then sections again.
+std::string ManyValuesBeforeALargeSection()
+{
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+    {
+        text += "[n" + std::to_string(i) + "]\na=" + std::to_string(i) + "\nb=\nc=c\nd=\"d\"\n";
+    }
+    text += "[big]\n";
+    for (int i = 0; i < 50; ++i)
+    {
+        text += (i % 2 ? "k" : "K") + std::to_string(i % 40) + "=big" + std::to_string(i) + "\n";
+    }
+    text += "[N1]\na=repeated section\n[last]\na=last\n";
+    return text;
+}
+
 // Sections of many keys, repeated in other cases, with other sections between.
 std::string LargeSections()
 {
@@ -129,6 +167,9 @@ const std::vector<std::string>& TrickyFiles()
 {
     static const std::vector<std::string> files = {
         LargeSections(),
+        LongRecords(0),
+        LongRecords(20),
+        ManyValuesBeforeALargeSection(),
         "",
         "\n\r\n\r",
         "[s]\nk=v",
