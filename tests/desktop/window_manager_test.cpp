@@ -261,7 +261,7 @@ TEST_F(WindowManagerTest, TheFrameIsKnownWhereTheWindowManagerNamesManyFeatures)
             return testing::RunTool("xprop", {"-root", "_NET_SUPPORTED"})
                 .startsWith("_NET_SUPPORTED(ATOM) = _VANTORCL_TEST_FEATURE_1,");
         },
-        10000));
+        testing::kDesktopDeadlineMs));
 
     OpenFramed();
     ExpectFrameCentredOn(*form, ScreenCentre(), kFromFirstAppearance);
@@ -548,6 +548,35 @@ TEST_F(WindowManagerTest, EveryModalWindowClosesThroughTheWindowManager)
     EXPECT_TRUE(form->isVisible());
 }
 
+// Whether the release of `key` has reached `window`, which has then handled its press.
+class KeyReleaseWatch final : public QObject
+{
+public:
+    KeyReleaseWatch(const QWidget& window, int key) : m_window(window), m_key(key)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool Seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
+            static_cast<const QWidget*>(watched)->window() == &m_window &&
+            static_cast<const QKeyEvent*>(event)->key() == m_key)
+        {
+            m_seen = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget& m_window;
+    int m_key;
+    bool m_seen = false;
+};
+
 TEST_F(WindowManagerTest, EscapeClosesTheBoxesButNotTheLegend)
 {
     OpenFramed();
@@ -559,11 +588,16 @@ TEST_F(WindowManagerTest, EscapeClosesTheBoxesButNotTheLegend)
                   {
                       QPointer<QWidget> shown = &window;
                       ASSERT_TRUE(testing::WaitUntilActive(window));
+                      const KeyReleaseWatch released(window, Qt::Key_Escape);
                       testing::RunTool(QStringLiteral("xdotool"),
                                        {QStringLiteral("key"), QStringLiteral("Escape")});
-                      const bool closed = QTest::qWaitFor(
-                          [&] { return shown == nullptr || !shown->isVisible(); }, 2000);
-                      EXPECT_EQ(closed, modal.escapeCloses);
+                      // Closed on the press, or still open once the press is handled: the
+                      // release comes after it.
+                      const auto closed = [&] { return shown == nullptr || !shown->isVisible(); };
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return closed() || released.Seen(); },
+                                                  testing::kDesktopDeadlineMs))
+                          << "Escape reached neither the window nor its closing";
+                      EXPECT_EQ(closed(), modal.escapeCloses);
                   });
     }
 }
@@ -579,8 +613,9 @@ TEST_F(WindowManagerTest, EveryModalWindowStaysAboveTheMainWindowWhenItIsClicked
                   [&](QWidget& window)
                   {
                       // The window manager may restack a little after it mapped the window.
-                      ASSERT_TRUE(QTest::qWaitFor(
-                          [&] { return testing::StackedAbove(window, *form); }, 5000));
+                      ASSERT_TRUE(QTest::qWaitFor([&]
+                                                  { return testing::StackedAbove(window, *form); },
+                                                  testing::kDesktopDeadlineMs));
                       const QRect frame = FrameOnScreen(*form);
                       const int titleBar = testing::FrameExtents(*form).value_or(QMargins()).top();
                       // Left of the middle, where the modal window does not lie.
@@ -741,7 +776,7 @@ TEST_F(WindowManagerTest, AMinimisedModalWindowComesBackWithItsOwner)
                               return testing::ViewableOnScreen(window) ||
                                      !testing::ViewableOnScreen(*form);
                           },
-                          5000));
+                          testing::kDesktopDeadlineMs));
                       const bool minimised = !testing::ViewableOnScreen(window);
                       if (minimised)
                       {
@@ -754,7 +789,7 @@ TEST_F(WindowManagerTest, AMinimisedModalWindowComesBackWithItsOwner)
                                   return testing::ViewableOnScreen(*form) &&
                                          testing::ViewableOnScreen(window);
                               },
-                              5000));
+                              testing::kDesktopDeadlineMs));
                           testing::Settle(*form);
                           EXPECT_TRUE(testing::StackedAbove(window, *form));
                       }
