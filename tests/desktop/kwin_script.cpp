@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/desktop/x_desktop.h"
+
 namespace vantorcl::testing
 {
 namespace
@@ -89,7 +91,7 @@ QStringList RunKWinScript(const QString& script)
         {
             scripting.call(QStringLiteral("start"));
             // The script's calls come back through this process's event loop.
-            if (QTest::qWaitFor([&] { return reports->ended; }, 10000))
+            if (QTest::qWaitFor([&] { return reports->ended; }, kDesktopDeadlineMs))
             {
                 result = reports->texts;
             }

@@ -14,6 +14,7 @@
 
 #include "list/message_presenter.h"
 #include "tests/desktop/kwin_script.h"
+#include "tests/desktop/x_desktop.h"
 #include "tests/ui/main/form2_fixture.h"
 #include "ui/runtime/qt_message_presenter.h"
 #include "ui/windows/form3.h"
@@ -24,7 +25,9 @@ namespace vantorcl
 namespace
 {
 
-constexpr int kStateMs = 10000;
+// The compositor reaches each state within seconds on a loaded machine: only a fault reaches
+// this.
+constexpr int kStateMs = testing::kDesktopDeadlineMs;
 
 struct ModalWindow
 {

@@ -1,13 +1,16 @@
 // What the window manager makes of our windows on a real screen: their frames, where they
 // stand, what it offers on them, how they close and how they stack. Runs under every window
 // manager with-desktop.sh knows.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -258,7 +261,7 @@ TEST_F(WindowManagerTest, TheFrameIsKnownWhereTheWindowManagerNamesManyFeatures)
             return testing::RunTool("xprop", {"-root", "_NET_SUPPORTED"})
                 .startsWith("_NET_SUPPORTED(ATOM) = _VANTORCL_TEST_FEATURE_1,");
         },
-        10000));
+        testing::kDesktopDeadlineMs));
 
     OpenFramed();
     ExpectFrameCentredOn(*form, ScreenCentre(), kFromFirstAppearance);
@@ -407,6 +410,100 @@ TEST_F(WindowManagerTest, EveryModalWindowHasATitleBarWithACloseButtonAndCanBeMo
     }
 }
 
+// Counts the X server's news of a new keyboard (XkbNewKeyboardNotify) that reach the program,
+// up to the change of a property of `marker` that it makes itself: what came before that
+// change has come through once it is seen.
+class NewKeyboardNews final : public QAbstractNativeEventFilter
+{
+public:
+    explicit NewKeyboardNews(const QWidget& marker)
+        : m_marker(static_cast<xcb_window_t>(marker.winId()))
+    {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_connection = x11 != nullptr ? x11->connection() : nullptr;
+        if (m_connection == nullptr)
+        {
+            return;
+        }
+        static constexpr char kXkb[] = "XKEYBOARD";
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+            m_connection,
+            xcb_query_extension(m_connection, static_cast<std::uint16_t>(std::strlen(kXkb)), kXkb),
+            nullptr);
+        if (reply != nullptr && reply->present != 0)
+        {
+            m_xkbEvent = reply->first_event;
+        }
+        std::free(reply);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    NewKeyboardNews(const NewKeyboardNews&) = delete;
+    NewKeyboardNews& operator=(const NewKeyboardNews&) = delete;
+
+    ~NewKeyboardNews() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool Ready() const { return m_connection != nullptr && m_xkbEvent != 0; }
+
+    // Changes the marker's name and returns once the program has seen the change come back.
+    bool Mark()
+    {
+        static constexpr char kName[] = "marked";
+        m_marked = false;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_marker, XCB_ATOM_WM_ICON_NAME,
+                            XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(kName)),
+                            kName);
+        xcb_flush(m_connection);
+        return QTest::qWaitFor([this] { return m_marked; }, testing::kDesktopDeadlineMs);
+    }
+
+    int Count() const { return m_news; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+        {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t type = event->response_type & ~0x80;
+        // An XKB event names its kind in the byte after its type; 0 is a new keyboard.
+        if (type == m_xkbEvent && event->pad0 == 0)
+        {
+            ++m_news;
+        }
+        if (type == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == m_marker)
+        {
+            m_marked = true;
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_marker;
+    std::uint8_t m_xkbEvent = 0;
+    int m_news = 0;
+    bool m_marked = false;
+};
+
+// The keys a test presses come through the X server's test keyboard (xdotool's). The first key
+// sent through it makes it the core keyboard, and every client hears of a new keyboard; the
+// window manager grabs its keys again on that news, and a key pressed meanwhile goes past it to
+// the window (Alt+F4 closing nothing). The desktop has sent its first key before the test.
+TEST_F(WindowManagerTest, KeysComeFromTheKeyboardTheWindowManagerHasGrabbedOn)
+{
+    OpenFramed();
+    NewKeyboardNews news(*form);
+    ASSERT_TRUE(news.Ready());
+    ASSERT_TRUE(news.Mark());
+    const int before = news.Count();
+    testing::RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+    ASSERT_TRUE(news.Mark());
+    EXPECT_EQ(news.Count(), before) << "the test's first key brought a new keyboard";
+}
+
 // The ways a user closes a window through the window manager: its close button (which sends
 // the close request a pager or task bar sends too) and its key.
 struct ClosingWay
@@ -451,6 +548,35 @@ TEST_F(WindowManagerTest, EveryModalWindowClosesThroughTheWindowManager)
     EXPECT_TRUE(form->isVisible());
 }
 
+// Whether the release of `key` has reached `window`, which has then handled its press.
+class KeyReleaseWatch final : public QObject
+{
+public:
+    KeyReleaseWatch(const QWidget& window, int key) : m_window(window), m_key(key)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool Seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
+            static_cast<const QWidget*>(watched)->window() == &m_window &&
+            static_cast<const QKeyEvent*>(event)->key() == m_key)
+        {
+            m_seen = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget& m_window;
+    int m_key;
+    bool m_seen = false;
+};
+
 TEST_F(WindowManagerTest, EscapeClosesTheBoxesButNotTheLegend)
 {
     OpenFramed();
@@ -462,11 +588,16 @@ TEST_F(WindowManagerTest, EscapeClosesTheBoxesButNotTheLegend)
                   {
                       QPointer<QWidget> shown = &window;
                       ASSERT_TRUE(testing::WaitUntilActive(window));
+                      const KeyReleaseWatch released(window, Qt::Key_Escape);
                       testing::RunTool(QStringLiteral("xdotool"),
                                        {QStringLiteral("key"), QStringLiteral("Escape")});
-                      const bool closed = QTest::qWaitFor(
-                          [&] { return shown == nullptr || !shown->isVisible(); }, 2000);
-                      EXPECT_EQ(closed, modal.escapeCloses);
+                      // Closed on the press, or still open once the press is handled: the
+                      // release comes after it.
+                      const auto closed = [&] { return shown == nullptr || !shown->isVisible(); };
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return closed() || released.Seen(); },
+                                                  testing::kDesktopDeadlineMs))
+                          << "Escape reached neither the window nor its closing";
+                      EXPECT_EQ(closed(), modal.escapeCloses);
                   });
     }
 }
@@ -482,8 +613,9 @@ TEST_F(WindowManagerTest, EveryModalWindowStaysAboveTheMainWindowWhenItIsClicked
                   [&](QWidget& window)
                   {
                       // The window manager may restack a little after it mapped the window.
-                      ASSERT_TRUE(QTest::qWaitFor(
-                          [&] { return testing::StackedAbove(window, *form); }, 5000));
+                      ASSERT_TRUE(QTest::qWaitFor([&]
+                                                  { return testing::StackedAbove(window, *form); },
+                                                  testing::kDesktopDeadlineMs));
                       const QRect frame = FrameOnScreen(*form);
                       const int titleBar = testing::FrameExtents(*form).value_or(QMargins()).top();
                       // Left of the middle, where the modal window does not lie.
@@ -644,7 +776,7 @@ TEST_F(WindowManagerTest, AMinimisedModalWindowComesBackWithItsOwner)
                               return testing::ViewableOnScreen(window) ||
                                      !testing::ViewableOnScreen(*form);
                           },
-                          5000));
+                          testing::kDesktopDeadlineMs));
                       const bool minimised = !testing::ViewableOnScreen(window);
                       if (minimised)
                       {
@@ -657,7 +789,7 @@ TEST_F(WindowManagerTest, AMinimisedModalWindowComesBackWithItsOwner)
                                   return testing::ViewableOnScreen(*form) &&
                                          testing::ViewableOnScreen(window);
                               },
-                              5000));
+                              testing::kDesktopDeadlineMs));
                           testing::Settle(*form);
                           EXPECT_TRUE(testing::StackedAbove(window, *form));
                       }

@@ -187,9 +187,13 @@ start_window_manager() {
     if [ "$wm" = kwin ]; then
         wait_for "kwin's Alt+F4 was not registered with its shortcut service" kwin_closes_on_alt_f4
     fi
-    # mutter and kwin take in the keyboard of the virtual X server on the first key they get
-    # from it, and pass that key over: a key that does nothing comes first.
-    case "$wm" in mutter | kwin) xdotool key shift ;; esac
+    # The first key sent through the X server's test keyboard (xdotool's) makes it the core
+    # keyboard in place of Xvfb's own, and every client hears of a new keyboard. A manager
+    # grabs its keys again on that news (openbox drops its grabs first), and a key pressed
+    # meanwhile goes past it to the window: Alt+F4 under load closed nothing. mutter and kwin
+    # take the new keyboard in on that key and pass the key over. So a key that does nothing
+    # comes first, under every manager, before the round trip below.
+    xdotool key shift
     # A manager names what it supports while it starts, before it has grabbed its keys
     # (metacity's Alt+F4), before it has taken in the key above, and before it listens to
     # requests at all (openbox drops one sent then). It handles what reaches it in order, so
