@@ -172,7 +172,10 @@ start_window_manager() {
         case "$wm" in
             openbox) exec openbox --sm-disable ;;
             mutter) exec mutter --x11 --replace --sm-disable ;;
-            kwin) exec env QT_QPA_PLATFORM=xcb kwin_x11 --replace ;;
+            # Without compositing, as xfwm4 and metacity below: on Xvfb kwin composites
+            # through Mesa's software renderer, which under load kept it from answering for a
+            # minute and once lost it its X connection at start.
+            kwin) exec env QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace ;;
             xfwm4) exec xfwm4 --replace --compositor=off --sm-client-disable ;;
             metacity) exec metacity --replace --no-composite --sm-disable ;;
             icewm) exec icewm --replace ;;
