@@ -39,8 +39,8 @@ INFO_FILE = ("[DeltaRun(U)]\r\nMICROCODE=PLYEX\r\npl=3\r\nRS=70%\r\nCOMMENT=fog\
 SETTINGS_FILE = "[SETTINGS]\r\nclversion=3.14\r\nfirstime=0\r\n"
 
 # An utterance, as Orca's debug log writes it: its lines after the first are indented by 18
-# spaces, and the voice may follow it.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?\{[^{}]*\})?$(?!\n {18})",
+# spaces, and the voice may follow it, alone or in a list ("'Zzz'[{'established': False}]").
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?\[?\{[^{}]*\}\]?)?$(?!\n {18})",
                     re.MULTILINE | re.DOTALL)
 CONTINUED = "\n" + " " * 18
 
